@@ -1,0 +1,47 @@
+#include "stage/services/desktop_services.h"
+
+#include "stage/services/urls.h"
+
+#include <SDL.h>
+
+#include <utility>
+
+namespace stage {
+
+bool sdl_open_url(const std::string& url) { return SDL_OpenURL(url.c_str()) == 0; }
+
+Desktop_Services::Desktop_Services(std::string target_store, Url_Opener opener)
+    : target_store_(std::move(target_store)), opener_(std::move(opener)) {}
+
+bool Desktop_Services::show_mail(const Mail_Request& request) { return open(mailto_url(request)); }
+
+bool Desktop_Services::open_url(const std::string& url) { return is_web_url(url) && open(url); }
+
+bool Desktop_Services::show_store_rating(const Store_Request& request) {
+    auto choice = choose_store(request, target_store_);
+    return choice && open(store_rating_url(choice->store, choice->id));
+}
+
+bool Desktop_Services::show_store_page(const Store_Request& request) {
+    auto choice = choose_store(request, target_store_);
+    return choice && open(store_page_url(choice->store, choice->id));
+}
+
+bool Desktop_Services::analytics_init(const std::string& key) {
+    if (key.empty()) return false;
+    analytics_key_ = key;
+    return true;
+}
+
+bool Desktop_Services::analytics_event(const std::string& name) {
+    if (analytics_key_.empty() || name.empty()) return false;
+    ++analytics_events_;
+    return true;
+}
+
+bool Desktop_Services::request_exit() {
+    exit_requested_ = true;
+    return true;
+}
+
+}  // namespace stage
