@@ -1,0 +1,133 @@
+#include "stage/services/storage.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <system_error>
+
+#include <SDL.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace stage {
+
+namespace {
+
+// Writes all of `data`, resuming after interrupted or partial writes.
+bool write_all(int fd, std::string_view data) {
+  const char* p = data.data();
+  size_t left = data.size();
+  while (left > 0) {
+    const ssize_t n = ::write(fd, p, left);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    p += n;
+    left -= static_cast<size_t>(n);
+  }
+  return true;
+}
+
+// Makes a completed rename durable. Best effort: the new content is already in place
+// under its name, so a folder that cannot be synced does not undo the replacement.
+void sync_folder(const std::filesystem::path& folder) {
+  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  ::fsync(fd);
+  ::close(fd);
+}
+
+}  // namespace
+
+storage::storage(std::filesystem::path folder) : folder_(std::move(folder)) {
+  std::error_code ec;
+  std::filesystem::create_directories(folder_, ec);  // a failure shows later as failed reads and writes
+}
+
+std::filesystem::path storage::default_folder(const char* organisation, const char* application) {
+  char* path = SDL_GetPrefPath(organisation, application);
+  if (!path) return {};
+  std::filesystem::path result(path);
+  SDL_free(path);
+  return result;
+}
+
+bool storage::valid_name(std::string_view name) {
+  if (name.empty() || name == "." || name == "..") return false;
+  return name.find_first_of("/\\") == std::string_view::npos && name.find('\0') == std::string_view::npos;
+}
+
+std::vector<std::string> storage::list() const {
+  std::vector<std::string> names;
+  std::error_code ec;
+  for (auto it = std::filesystem::directory_iterator(folder_, ec); !ec && it != std::filesystem::directory_iterator();
+       it.increment(ec)) {
+    std::error_code type_ec;
+    if (!it->is_regular_file(type_ec)) continue;
+    std::string name = it->path().filename().string();
+    if (name.starts_with(temporary_prefix)) continue;
+    names.push_back(std::move(name));
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+bool storage::exists(std::string_view name) const {
+  if (!valid_name(name)) return false;
+  std::error_code ec;
+  return std::filesystem::exists(folder_ / name, ec);
+}
+
+std::optional<std::string> storage::read(std::string_view name) const {
+  if (!valid_name(name)) return std::nullopt;
+  const int fd = ::open((folder_ / name).c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return std::nullopt;
+  std::string content;
+  char buffer[16384];
+  for (;;) {
+    const ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      ::close(fd);
+      return std::nullopt;  // a folder, or a device error: nothing usable was read
+    }
+    if (n == 0) break;
+    content.append(buffer, static_cast<size_t>(n));
+  }
+  ::close(fd);
+  return content;
+}
+
+bool storage::create(std::string_view name) {
+  if (!valid_name(name)) return false;
+  const auto path = folder_ / name;
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+  if (fd >= 0) {
+    ::close(fd);
+    return true;
+  }
+  return errno == EEXIST;
+}
+
+bool storage::replace(std::string_view name, std::string_view content) {
+  if (!valid_name(name)) return false;
+  const auto target = folder_ / name;
+  std::string temporary = (folder_ / (std::string(temporary_prefix) + std::string(name) + ".XXXXXX")).string();
+  const int fd = ::mkstemp(temporary.data());
+  if (fd < 0) return false;
+
+  bool ok = write_all(fd, content);
+  ok = ok && ::fsync(fd) == 0;
+  ok = (::close(fd) == 0) && ok;
+  ok = ok && ::rename(temporary.c_str(), target.c_str()) == 0;
+  if (!ok) {
+    ::unlink(temporary.c_str());
+    return false;
+  }
+  sync_folder(folder_);
+  return true;
+}
+
+}  // namespace stage
