@@ -17,8 +17,8 @@ struct System_Info {
 
 // Overrides given to a host, typically from its command line (--platform NAME).
 struct System_Info_Options {
-    std::optional<std::string> platform_name;
-    std::optional<std::string> target_store;
+    std::optional<std::string> platform_name{};
+    std::optional<std::string> target_store{};
 };
 
 // SDL_GetPlatform's names in the spelling the application compares against

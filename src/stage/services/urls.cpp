@@ -117,8 +117,7 @@ std::optional<Store_Choice> choose_store(const Store_Request& request,
     auto usable = [](std::string_view store, const std::string& id) {
         return !store_page_url(store, id).empty();
     };
-    if (target_store == "apple" && usable("apple", request.apple_id))
-        return Store_Choice{"apple", request.apple_id};
+    // An Apple build lands on the Apple page below, before any Android store.
     if (target_store != "apple" && supported(target_store) &&
         usable(target_store, request.android_id))
         return Store_Choice{std::string(target_store), request.android_id};
