@@ -246,12 +246,14 @@ void Stage::advance(double ms) {
     update();
     return;
   }
-  double left = ms;
-  while (left > 1e-9) {
-    const double step = std::min(left, frame_ms);
-    manual->advance(step);
-    left -= step;
+  // Steps land on exact multiples of the frame from the start, and the last one on the
+  // exact target, so that advance(500) reaches 500 and not a rounding short of it.
+  const double start = manual->now_ms(), target = start + std::max(0.0, ms);
+  for (int k = 1;; ++k) {
+    const double t = std::min(target, start + k * frame_ms);
+    manual->set(t);
     update();
+    if (t >= target) break;
   }
 }
 

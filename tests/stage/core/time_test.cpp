@@ -1,0 +1,124 @@
+#include <gtest/gtest.h>
+
+#include "stage/core/easing.h"
+#include "stage/core/stage.h"
+
+using namespace stage;
+
+TEST(Easing, EndsAndBackCurvesOvershoot) {
+  for (Easing e : {Easing::linear, Easing::in_back, Easing::out_back, Easing::in_quad, Easing::out_quad,
+                   Easing::in_out_quad}) {
+    EXPECT_DOUBLE_EQ(ease(e, 0), 0);
+    EXPECT_DOUBLE_EQ(ease(e, 1), 1);
+  }
+  EXPECT_DOUBLE_EQ(ease(Easing::linear, 0.25), 0.25);
+  // in-back dips below the start before rising; out-back passes the end before settling.
+  EXPECT_LT(ease(Easing::in_back, 0.3), 0);
+  EXPECT_GT(ease(Easing::out_back, 0.7), 1);
+  // Penner's s = 1.70158: out-back at one half.
+  EXPECT_NEAR(ease(Easing::out_back, 0.5), 1.0876975, 1e-6);
+}
+
+class TimeTest : public ::testing::Test {
+ protected:
+  Manual_Clock clock;
+  Stage stage{clock};
+};
+
+TEST_F(TimeTest, OutBackTransitionEndsExactlyAtItsValuesAndCompletesOnce) {
+  auto r = stage.new_rect(stage.root(), 10, 20, 5, 5);
+  int completions = 0;
+  stage.transition_to(r, {.x = 110.f, .y = -40.f, .x_scale = 2.f, .alpha = 0.25f, .time = 500,
+                          .easing = Easing::out_back, .on_complete = [&] { ++completions; }});
+  stage.advance(250);
+  EXPECT_GT(r->x, 60);  // well past the linear midpoint
+  EXPECT_EQ(completions, 0);
+  stage.advance(250);
+  EXPECT_EQ(r->x, 110.f);
+  EXPECT_EQ(r->y, -40.f);
+  EXPECT_EQ(r->x_scale, 2.f);
+  EXPECT_EQ(r->y_scale, 1.f);
+  EXPECT_EQ(r->alpha, 0.25f);
+  EXPECT_EQ(completions, 1);
+  stage.advance(1000);
+  EXPECT_EQ(completions, 1);
+}
+
+TEST_F(TimeTest, DelayReadsStartValuesWhenTheTransitionBegins) {
+  auto r = stage.new_rect(stage.root(), 0, 0, 5, 5);
+  stage.transition_to(r, {.x = 100.f, .time = 100, .delay = 200});
+  stage.advance(100);
+  r->x = 50;  // moved by someone else before the transition starts
+  stage.advance(150);
+  EXPECT_NEAR(r->x, 75, 0.01);
+  stage.advance(50);
+  EXPECT_EQ(r->x, 100);
+}
+
+TEST_F(TimeTest, CancelledTimersAndTransitionsNeverCallBack) {
+  auto r = stage.new_rect(stage.root(), 0, 0, 5, 5);
+  bool called = false;
+  auto t = stage.timer(100, [&] { called = true; });
+  auto tr = stage.transition_to(r, {.x = 10.f, .time = 100, .on_complete = [&] { called = true; }});
+  stage.advance(50);
+  stage.cancel_timer(t);
+  stage.cancel_transition(tr);
+  stage.advance(500);
+  EXPECT_FALSE(called);
+  EXPECT_LT(r->x, 10);  // frozen where it was cancelled
+}
+
+TEST_F(TimeTest, TimersFireInTimeOrderAtTheirOwnTime) {
+  std::vector<std::string> log;
+  stage.timer(30, [&] { log.push_back("30@" + std::to_string(int(stage.now()))); });
+  stage.timer(10, [&] {
+    log.push_back("10@" + std::to_string(int(stage.now())));
+    // Started from a callback: counts from the callback's own time.
+    stage.timer(5, [&] { log.push_back("15@" + std::to_string(int(stage.now()))); });
+  });
+  int repeats = 0;
+  auto rep = stage.timer(
+      100, [&] { ++repeats; }, 0);
+  stage.advance(40);
+  EXPECT_EQ(log, (std::vector<std::string>{"10@10", "15@15", "30@30"}));
+  stage.advance(360);
+  EXPECT_EQ(repeats, 4);
+  stage.cancel_timer(rep);
+  stage.advance(1000);
+  EXPECT_EQ(repeats, 4);
+  int three = 0;
+  stage.timer(
+      10, [&] { ++three; }, 3);
+  stage.advance(100);
+  EXPECT_EQ(three, 3);
+}
+
+TEST_F(TimeTest, RemovingAnObjectCancelsItsTransitionsEvenFromItsOwnCallback) {
+  auto group = stage.new_group(stage.root());
+  auto child = stage.new_rect(*group, 0, 0, 5, 5);
+  bool child_done = false;
+  stage.transition_to(child, {.x = 10.f, .time = 300, .on_complete = [&] { child_done = true; }});
+  auto self = stage.new_rect(stage.root(), 0, 0, 5, 5);
+  int self_done = 0;
+  stage.transition_to(self, {.alpha = 0.f, .time = 100, .on_complete = [&] {
+                               ++self_done;
+                               self->remove_self();  // the object goes away inside its own callback
+                             }});
+  stage.advance(100);
+  EXPECT_EQ(self_done, 1);
+  EXPECT_FALSE(self.alive());
+  group->remove_self();
+  EXPECT_FALSE(child.alive());
+  stage.advance(500);
+  EXPECT_FALSE(child_done);
+}
+
+TEST_F(TimeTest, DeferredWorkRunsAfterTheCallbackThatAskedForIt) {
+  std::vector<std::string> log;
+  stage.timer(10, [&] {
+    stage.defer([&] { log.push_back("deferred"); });
+    log.push_back("callback");
+  });
+  stage.advance(20);
+  EXPECT_EQ(log, (std::vector<std::string>{"callback", "deferred"}));
+}
