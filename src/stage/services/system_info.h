@@ -10,8 +10,8 @@
 namespace stage {
 
 struct System_Info {
-    std::string platform_name;  // "Android", "iOS", "Windows", "macOS", "Linux", ...
-    std::string target_store;   // "google", "apple" or "none"
+    std::string platform_name{};  // "Android", "iOS", "Windows", "macOS", "Linux", ...
+    std::string target_store{};   // "google", "apple" or "none"
     bool simulator = false;
 };
 
