@@ -1,0 +1,289 @@
+#include "velmora/reference/catalogue.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace velmora {
+
+namespace {
+
+namespace Position = Calculation_Position;
+
+Input_Definition List_Input(std::string_view title, std::string_view help, std::string_view list, int place,
+                            bool sort = true, int font_size = 0, int depends_on = -1) {
+  Input_Definition input;
+  input.Kind = Input_Kind::List;
+  input.Title_Key = title;
+  input.Help_Key = help;
+  input.List_Name = list;
+  input.Form_Place = place;
+  input.Sort = sort;
+  input.Font_Size = font_size;
+  input.Depends_On = depends_on;
+  return input;
+}
+
+Input_Definition Number_Input(std::string_view title, std::string_view help, int place, Number_Default value,
+                              bool temperature = false, bool whole = false) {
+  Input_Definition input;
+  input.Kind = Input_Kind::Number;
+  input.Title_Key = title;
+  input.Help_Key = help;
+  input.Form_Place = place;
+  input.Default = value;
+  input.Temperature_End_Text = temperature;
+  input.Disable_Decimal = whole;
+  return input;
+}
+
+std::vector<Calculation_Definition> Make_Catalogue() {
+  constexpr bool unsorted = false;
+  std::vector<Calculation_Definition> all;
+  all.push_back({Position::Conductor_Ampacity, 37, "Conductor_Ampacity_Main_Help",
+                 {List_Input("Ampacity_Material_Title", "Ampacity_Material_Help", "Conductor_Material_List", 1),
+                  List_Input("Ampacity_Rating_Title", "Ampacity_Rating_Help", "Conductor_Rating_List", 2, unsorted),
+                  Number_Input("Ampacity_Amperage_Title", "Ampacity_Amperage_Help", 3, Number_Default::Zero),
+                  Number_Input("Ampacity_Temperature_Title", "Ampacity_Temperature_Help", 5,
+                               Number_Default::Ambient_Temperature, true),
+                  Number_Input("Ampacity_Conductors_Title", "Ampacity_Conductors_Help", 6, Number_Default::Three),
+                  Number_Input("Ampacity_Parallel_Title", "Ampacity_Parallel_Help", 4, Number_Default::One, false,
+                               true)}});
+  all.push_back({Position::Motor_Full_Load_Current, 38, "Motor_FLA_Main_Help",
+                 {List_Input("Motor_FLA_Type_Title", "Motor_FLA_Type_Help", "Motor_Type_List", 1),
+                  List_Input("Motor_FLA_Horsepower_Title", "Motor_FLA_Horsepower_Help", "Motor_Horsepower_List", 2,
+                             unsorted, 0, 0),
+                  List_Input("Motor_FLA_Voltage_Title", "Motor_FLA_Voltage_Help", "Motor_Voltage_List", 3, unsorted,
+                             0, 0)}});
+  all.push_back({Position::Circular_Mils, 39, "Circular_Mils_Main_Help",
+                 {List_Input("Circular_Mils_Size_Title", "Circular_Mils_Size_Help", "Conductor_Size_List", 1,
+                             unsorted)}});
+  all.push_back({Position::Conductor_Area, 40, "Conductor_Area_Main_Help",
+                 {List_Input("Conductor_Area_Size_Title", "Conductor_Area_Size_Help", "Conductor_Size_List", 1,
+                             unsorted),
+                  List_Input("Conductor_Area_Insulation_Title", "Conductor_Area_Insulation_Help",
+                             "Conductor_Insulation_List", 2)}});
+  all.push_back({Position::Dwelling_Service, 41, "Dwelling_Service_Main_Help",
+                 {List_Input("Dwelling_Service_Size_Title", "Dwelling_Service_Size_Help", "Dwelling_Size_List", 1)}});
+  all.push_back({Position::Grounding_Electrode, 42, "Grounding_Electrode_Main_Help",
+                 {List_Input("Grounding_Elecrode_Material_Title", "Grounding_Elecrode_Material_Help",
+                             "Conductor_Material_List", 1),
+                  List_Input("Grounding_Electrode_Size_Title", "Grounding_Electrode_Size_Help", "Feeder_Size_List", 2,
+                             unsorted, 0, 0)}});
+  all.push_back({Position::Equipment_Grounding, 43, "Equipment_Grounding_Main_Help",
+                 {List_Input("Equipment_Grounding_Rating_Title", "Equipment_Grounding_Rating_Help", "OCPD_Size_List",
+                             1, unsorted)}});
+  all.push_back({Position::Minimum_Cover, 44, "Minimum_Ground_Cover_Main_Help",
+                 {List_Input("Minimum_Cover_Location_Title", "Minimum_Cover_Location_Help", "Location_List", 1, true,
+                             12),
+                  List_Input("Minimum_Cover_Method_Title", "Minimum_Cover_Method_Help", "Method_List", 2, true,
+                             12)}});
+  all.push_back({Position::Conduit_Area, 45, "Conduit_Area_Main_Help",
+                 {List_Input("Conduit_Area_Type_Title", "Conduit_Area_Type_Help", "Conduit_Type_List", 1),
+                  List_Input("Conduit_Area_Size_Title", "Conduit_Area_Size_Help", "Conduit_Size_List", 2,
+                             unsorted)}});
+  all.push_back({Position::Overhead_Clearances, 46, "Service_Drop_Main_Help",
+                 {List_Input("Service_Drop_Location_Title", "Service_Drop_Location_Help", "Drop_Location_List", 1,
+                             true, 12)}});
+  all.push_back({Position::Box_Fill, 47, "Box_Fill_Main_Help",
+                 {List_Input("Box_Fill_Size_Title", "Box_Fill_Size_Help", "Box_Fill_List", 1, unsorted)}});
+  all.push_back({Position::Enclosure_Types, 48, "NEMA_Enclosure_Main_Help",
+                 {List_Input("NEMA_Enclosure_Use_Title", "NEMA_Enclosure_Use_Help", "Enclosure_Use_List", 1),
+                  List_Input("NEMA_Enclosure_Environment_Title", "NEMA_Enclosure_Environment_Help",
+                             "Enclosure_Envionment_List", 2, true, 12, 0)}});
+  all.push_back({Position::Ampacity_Table, 58, "Ampacity_Table_Main_Help",
+                 {List_Input("Ampacity_Table_Conductor_Title", "Ampacity_Table_Conductor_Help", "Conductor_Size_List",
+                             1, unsorted)}});
+  return all;
+}
+
+template <typename Rows>
+std::vector<std::string> Captions_Of(const Rows& rows) {
+  std::vector<std::string> captions;
+  for (const auto& row : rows) captions.push_back(row.Caption);
+  return captions;
+}
+
+const Ampacity_Column* Column_With_Key(const Ampacity_Table& table, std::string_view key) {
+  for (const auto& column : table)
+    if (column.Key == key) return &column;
+  return nullptr;
+}
+
+// Position (1-based) of `value` among the entries of a text list; 0 when it is none of them.
+int Entry_Number(const std::vector<std::string>& entries, std::string_view value) {
+  for (size_t i = 0; i < entries.size(); ++i)
+    if (entries[i] == value) return static_cast<int>(i) + 1;
+  return 0;
+}
+
+std::vector<std::string> Motor_Voltages(int type_entry) {
+  switch (type_entry) {
+    case 1: return {"115", "200", "208", "230"};
+    case 2: return {"115", "200", "208", "230", "460", "575", "2300"};
+    case 3: return {"115", "230", "460", "575", "2300"};
+    case 4: return {"90", "120", "180", "240", "500", "550"};
+    default: return {};
+  }
+}
+
+std::vector<std::string> Motor_Horsepowers(const Reference_Tables& tables, int type_entry) {
+  switch (type_entry) {
+    case 1: return Captions_Of(tables.Single_Phase_Motor_Data);
+    case 2: return Captions_Of(tables.Three_Phase_Motor_Data);
+    case 3: return Captions_Of(tables.Two_Phase_Motor_Data);
+    case 4: return Captions_Of(tables.DC_Motor_Data);
+    default: return {};
+  }
+}
+
+// The captions of one list before any sorting.
+std::vector<std::string> Raw_Captions(const Calculation_Definition& calculation, const Input_Definition& input,
+                                      const Reference_Tables& tables, const Text_Table& texts,
+                                      std::string_view parent_value) {
+  const std::string_view name = input.List_Name;
+  if (name == "Conductor_Material_List") return Velmora_List(texts, "Conductor_Material_List");
+  if (name == "Conductor_Rating_List")
+    return {Conductor_Rating_Captions.begin(), Conductor_Rating_Captions.end()};
+  if (name == "Motor_Type_List") return Velmora_List(texts, "Motor_Type_Table");
+  if (name == "Motor_Horsepower_List")
+    return Motor_Horsepowers(tables, Entry_Number(Velmora_List(texts, "Motor_Type_Table"), parent_value));
+  if (name == "Motor_Voltage_List")
+    return Motor_Voltages(Entry_Number(Velmora_List(texts, "Motor_Type_Table"), parent_value));
+  if (name == "Conductor_Size_List") {
+    if (calculation.Position == Position::Ampacity_Table) {
+      std::vector<std::string> sizes;
+      if (const auto* column = Column_With_Key(tables.Copper_Ampacity_Data, "75"))
+        for (const auto& row : column->Conductor) sizes.push_back(row.Key);
+      return sizes;
+    }
+    return Captions_Of(tables.Circular_Mils_Data);
+  }
+  if (name == "Conductor_Insulation_List") return Captions_Of(tables.Conductor_Area_Data);
+  if (name == "Dwelling_Size_List") return Captions_Of(tables.Dwelling_Service_Data);
+  if (name == "Feeder_Size_List") {
+    switch (Entry_Number(Velmora_List(texts, "Conductor_Material_List"), parent_value)) {
+      case 1: return Captions_Of(tables.Copper_Electrode_Data);
+      case 2: return Captions_Of(tables.Aluminum_Electrode_Data);
+      default: return {};
+    }
+  }
+  if (name == "OCPD_Size_List") return Captions_Of(tables.Equipment_Grounding_Data);
+  if (name == "Location_List") return Captions_Of(tables.Minimum_Cover_Data);
+  if (name == "Method_List") return Velmora_List(texts, "Wiring_Method_Table");
+  if (name == "Conduit_Type_List") return Captions_Of(tables.Conduit_Area_Data);
+  if (name == "Conduit_Size_List") return {Conduit_Size_Captions.begin(), Conduit_Size_Captions.end()};
+  if (name == "Drop_Location_List") return Captions_Of(tables.Service_Drop_Data);
+  if (name == "Box_Fill_List") return {Box_Fill_Captions.begin(), Box_Fill_Captions.end()};
+  if (name == "Enclosure_Use_List") return Velmora_List(texts, "Enclosure_Use_List");
+  if (name == "Enclosure_Envionment_List") {
+    switch (Entry_Number(Velmora_List(texts, "Enclosure_Use_List"), parent_value)) {
+      case 1: return Captions_Of(tables.Enclosure_Data.Indoor.Locations);
+      case 2: return Captions_Of(tables.Enclosure_Data.Outdoor.Locations);
+      default: return {};
+    }
+  }
+  return {};
+}
+
+}  // namespace
+
+std::vector<int> Calculation_Definition::Dependents_Of(int index) const {
+  std::vector<int> dependents;
+  for (size_t i = 0; i < Inputs.size(); ++i)
+    if (Inputs[i].Depends_On == index) dependents.push_back(static_cast<int>(i));
+  return dependents;
+}
+
+const std::vector<Calculation_Definition>& Calculation_Catalogue() {
+  static const std::vector<Calculation_Definition> catalogue = Make_Catalogue();
+  return catalogue;
+}
+
+std::vector<std::string> Calculation_Names(const Text_Table& texts) {
+  std::vector<std::string> names;
+  const auto& list = Text_Node(texts, {"Home_Scene", "Calculation_Lists", Edition_Icon_Number});
+  for (int k = 1; k <= 13; ++k) {
+    const auto& node = Text_Node(list, {k});
+    names.push_back(node.is_string() ? node.get<std::string>() : std::string());
+  }
+  return names;
+}
+
+std::string Calculation_Name(const Text_Table& texts, const Calculation_Definition& calculation) {
+  const auto& node = Text_Node(texts, {"Home_Scene", "Calculation_Lists", Edition_Icon_Number, calculation.Position});
+  return node.is_string() ? node.get<std::string>() : std::string();
+}
+
+const Calculation_Definition* Find_Calculation(const Text_Table& texts, std::string_view name) {
+  const auto names = Calculation_Names(texts);
+  for (size_t i = 0; i < names.size(); ++i)
+    if (!names[i].empty() && names[i] == name) return &Calculation_Catalogue()[i];
+  return nullptr;
+}
+
+const Calculation_Definition* Find_Calculation_By_Number(int calculation_number) {
+  for (const auto& calculation : Calculation_Catalogue())
+    if (calculation.Calculation_Number == calculation_number) return &calculation;
+  return nullptr;
+}
+
+std::string Help_Window_Main_Text(const Text_Table& texts, const Calculation_Definition& calculation) {
+  std::string name = Calculation_Name(texts, calculation);
+  for (auto& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return name + ":\n\n" + Text(texts, "Velmora", calculation.Main_Help_Key);
+}
+
+std::string Input_Title(const Text_Table& texts, const Input_Definition& input) {
+  return Text(texts, "Velmora", input.Title_Key);
+}
+
+std::string Input_Help(const Text_Table& texts, const Input_Definition& input) {
+  return Text(texts, "Velmora", input.Help_Key);
+}
+
+Option_List Build_Option_List(const Calculation_Definition& calculation, int input_index,
+                              const Reference_Tables& tables, const Text_Table& texts,
+                              std::string_view parent_value) {
+  Option_List list;
+  if (input_index < 0 || static_cast<size_t>(input_index) >= calculation.Inputs.size()) return list;
+  const auto& input = calculation.Inputs[static_cast<size_t>(input_index)];
+  if (input.Kind != Input_Kind::List) return list;
+  auto captions = Raw_Captions(calculation, input, tables, texts, parent_value);
+  // Sorting changes only the order shown; lookups go by caption.
+  if (input.Sort) std::stable_sort(captions.begin(), captions.end());
+  for (auto& caption : captions) list.push_back({std::move(caption), "", false});
+  return list;
+}
+
+std::vector<std::string> Option_Captions(const Option_List& list) {
+  std::vector<std::string> captions;
+  for (const auto& entry : list) captions.push_back(entry.Caption);
+  return captions;
+}
+
+Stored_Value Default_Value(const Input_Definition& input, const Units& units) {
+  if (input.Kind == Input_Kind::List) return std::string();
+  switch (input.Default) {
+    case Number_Default::Zero: return 0.0;
+    case Number_Default::One: return 1.0;
+    case Number_Default::Three: return 3.0;
+    case Number_Default::Ambient_Temperature:
+      // A temperature unit the conversion does not know leaves the field at its blank default, 0.
+      return units.Set_Temperature_Value(78).value_or(0.0);
+  }
+  return 0.0;
+}
+
+std::string End_Text(const Input_Definition& input, const Units& units) {
+  return input.Temperature_End_Text ? units.Temperature_Symbol : std::string();
+}
+
+std::vector<std::string> Velmora_List(const Text_Table& texts, std::string_view name) {
+  std::vector<std::string> entries;
+  const auto& node = Text_Node(texts, {"Velmora", "Lists", name});
+  if (!node.is_array()) return entries;
+  for (const auto& entry : node) entries.push_back(entry.is_string() ? entry.get<std::string>() : std::string());
+  return entries;
+}
+
+}  // namespace velmora

@@ -1,0 +1,132 @@
+#pragma once
+// The thirteen calculations: their names, numbers, inputs and option lists, free of any
+// screen. The calculation scene builds its controls from this; the results and the
+// command line read it too.
+
+#include <array>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "velmora/reference/tables.h"
+#include "velmora/reference/units.h"
+#include "velmora/reference/values.h"
+#include "velmora/text/text_table.h"
+
+namespace velmora {
+
+// The insulation ratings offered by the ampacity calculation, in the order shown.
+inline constexpr std::array<std::string_view, 3> Conductor_Rating_Captions = {
+    "60\u00B0C (140\u00B0F) NEC 310.15(B)16", "75\u00B0C (167\u00B0F) NEC 310.15(B)16",
+    "90\u00B0C (194\u00B0F) NEC 310.15(B)16"};
+
+// Trade sizes of conduit, each followed by the inch mark.
+inline constexpr std::array<std::string_view, 13> Conduit_Size_Captions = {
+    "\u215C\"", "\u00BD\"", "\u00BE\"", "1\"", "1\u00BC\"", "1\u00BD\"", "2\"",
+    "2\u00BD\"", "3\"", "3\u00BD\"", "4\"", "5\"", "6\""};
+
+// Sizes offered by the box fill allowance, in the order shown.
+inline constexpr std::array<std::string_view, 7> Box_Fill_Captions = {"18 AWG", "16 AWG", "14 AWG", "12 AWG",
+                                                                      "10 AWG", "8 AWG",  "6 AWG"};
+
+// The home list entry (Home_Scene.Calculation_Lists [3]) and the position of each calculation in it.
+inline constexpr int Edition_Icon_Number = 3;
+namespace Calculation_Position {
+inline constexpr int Conductor_Ampacity = 1;
+inline constexpr int Motor_Full_Load_Current = 2;
+inline constexpr int Circular_Mils = 3;
+inline constexpr int Conductor_Area = 4;
+inline constexpr int Dwelling_Service = 5;
+inline constexpr int Grounding_Electrode = 6;
+inline constexpr int Equipment_Grounding = 7;
+inline constexpr int Minimum_Cover = 8;
+inline constexpr int Conduit_Area = 9;
+inline constexpr int Overhead_Clearances = 10;
+inline constexpr int Box_Fill = 11;
+inline constexpr int Enclosure_Types = 12;
+inline constexpr int Ampacity_Table = 13;
+}  // namespace Calculation_Position
+
+enum class Input_Kind { List, Number };
+
+// How a number input's default is made.
+enum class Number_Default {
+  Zero,                 // an empty caption, shown and stored as 0
+  One,
+  Three,
+  Ambient_Temperature,  // 78 °F in the unit of the settings
+};
+
+struct Input_Definition {
+  Input_Kind Kind = Input_Kind::List;
+  std::string_view Title_Key;  // section Velmora
+  std::string_view Help_Key;   // section Velmora
+  int Form_Place = 1;          // place in the form, from 1 (the Results_Array order is the list order)
+
+  // Selection controls.
+  std::string_view List_Name;  // field of the scene's option-list record
+  bool Sort = true;            // sorted by caption, ascending; false keeps the list's own order
+  int Font_Size = 0;           // 12 for lists with long captions; 0 leaves the control's own size
+  int Depends_On = -1;         // index of the input whose value decides this list; -1 for none
+
+  // Input fields.
+  Number_Default Default = Number_Default::Zero;
+  bool Temperature_End_Text = false;  // the field shows the temperature symbol after its value
+  bool Disable_Decimal = false;       // whole numbers only
+};
+
+struct Calculation_Definition {
+  int Position = 0;            // entry in Home_Scene.Calculation_Lists [3], 1 to 13
+  int Calculation_Number = 0;  // 37 to 48, and 58
+  std::string_view Main_Help_Key;
+  std::vector<Input_Definition> Inputs;  // in Results_Array order
+
+  // Indexes of the inputs that depend on input `index`.
+  std::vector<int> Dependents_Of(int index) const;
+};
+
+// The thirteen calculations in home-list order.
+const std::vector<Calculation_Definition>& Calculation_Catalogue();
+
+// The calculation names of the current language, in home-list order (13 entries; a name
+// the table lacks is "").
+std::vector<std::string> Calculation_Names(const Text_Table& texts);
+std::string Calculation_Name(const Text_Table& texts, const Calculation_Definition& calculation);
+
+// The calculation whose name equals `name`, tested in home-list order; nullptr for none.
+const Calculation_Definition* Find_Calculation(const Text_Table& texts, std::string_view name);
+const Calculation_Definition* Find_Calculation_By_Number(int calculation_number);
+
+// "CALCULATION NAME:" two line breaks and the main help text.
+std::string Help_Window_Main_Text(const Text_Table& texts, const Calculation_Definition& calculation);
+
+std::string Input_Title(const Text_Table& texts, const Input_Definition& input);
+std::string Input_Help(const Text_Table& texts, const Input_Definition& input);
+
+// An entry of an option list. Data is always empty in this scene, so the value of a
+// selection control is its caption.
+struct Option_Entry {
+  std::string Caption;
+  std::string Data;
+  bool Selected = false;
+};
+using Option_List = std::vector<Option_Entry>;
+
+// The options of a selection input in the order shown (sorted when the input sorts).
+// A dependent input takes `parent_value`, the value of the input it depends on; a value
+// that matches no entry gives an empty list. Number inputs have no options.
+Option_List Build_Option_List(const Calculation_Definition& calculation, int input_index,
+                              const Reference_Tables& tables, const Text_Table& texts,
+                              std::string_view parent_value = {});
+std::vector<std::string> Option_Captions(const Option_List& list);
+
+// The default value of an input: "" (nothing chosen) for a selection, the default number
+// for an input field.
+Stored_Value Default_Value(const Input_Definition& input, const Units& units);
+// The unit text shown after an input field's value ("" for none).
+std::string End_Text(const Input_Definition& input, const Units& units);
+
+// The texts of the list entries of Velmora.Lists.<name>, in order.
+std::vector<std::string> Velmora_List(const Text_Table& texts, std::string_view name);
+
+}  // namespace velmora
