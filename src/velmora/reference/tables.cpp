@@ -22,8 +22,8 @@ std::string Amps_Caption(const Text_Table& texts, int rating) {
 }
 
 // ---------------------------------------------------------------------------------------
-// Table 310.15(B)(16). Every column lists its sizes from 2000 KCMIL downwards to its
-// smallest; a zero means the column has no row for that size.
+// Table 310.15(B)(16), one line per size, smallest first; a zero means the column has no
+// row for that size.
 
 struct Ampacity_Source {
   std::string_view size;
