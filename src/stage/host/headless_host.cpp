@@ -1,0 +1,174 @@
+#include "stage/host/headless_host.h"
+
+#include <SDL_image.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <system_error>
+
+
+namespace stage {
+
+namespace {
+
+std::filesystem::path make_temporary_folder() {
+  std::error_code ec;
+  std::string pattern = (std::filesystem::temp_directory_path(ec) / "stage-documents-XXXXXX").string();
+  if (char* made = mkdtemp(pattern.data())) return made;
+  return {};
+}
+
+}  // namespace
+
+Headless_Host::Headless_Host(Headless_Options options) {
+  stage_ = std::make_unique<Stage>(clock_);
+  int w = std::max(1, options.width), h = std::max(1, options.height);
+  const bool landscape = is_landscape(options.orientation);
+  if (landscape != (w > h)) std::swap(w, h);
+  stage_->set_screen(w, h, options.orientation);
+
+  System_Info_Options info;
+  info.platform_name = options.platform;
+  system_ = simulator_system_info(info);
+
+  documents_ = options.documents;
+  if (documents_.empty()) {
+    documents_ = make_temporary_folder();
+    own_documents_ = !documents_.empty();
+  } else {
+    std::error_code ec;
+    std::filesystem::create_directories(documents_, ec);
+  }
+}
+
+Headless_Host::~Headless_Host() {
+  app_.reset();  // the application goes first: it may still hold the stage's objects
+  context_.reset();
+  canvas_.reset();
+  if (renderer_) SDL_DestroyRenderer(renderer_);
+  if (surface_) SDL_FreeSurface(surface_);
+  stage_.reset();
+  if (own_documents_) {
+    std::error_code ec;
+    std::filesystem::remove_all(documents_, ec);
+  }
+}
+
+bool Headless_Host::start(const App_Starter& starter) {
+  context_ = std::make_unique<App_Context>(App_Context{*stage_, services_, system_, documents_, flags_});
+  app_ = starter ? starter(*context_) : nullptr;
+  stage_->flush_deferred();
+  return app_ != nullptr;
+}
+
+bool Headless_Host::ended() const { return stage_->exit_requested() || services_.exit_requested(); }
+
+void Headless_Host::advance(double ms) {
+  double left = ms;
+  while (left > 1e-9 && !ended()) {
+    const double step = std::min(left, Stage::frame_ms);
+    clock_.advance(step);
+    left -= step;
+    stage_->update();
+  }
+}
+
+void Headless_Host::tap(float x, float y) {
+  stage_->touch(Touch_Phase::began, x, y);
+  stage_->touch(Touch_Phase::ended, x, y);
+}
+
+bool Headless_Host::tap_text(const std::string& text) {
+  const auto texts = visible_texts();
+  const Visible_Text* t = find_visible_text(texts, text);
+  if (!t) return false;
+  tap(t->visible.x + t->visible.w / 2, t->visible.y + t->visible.h / 2);
+  return true;
+}
+
+void Headless_Host::drag(float x1, float y1, float x2, float y2, double ms) {
+  stage_->touch(Touch_Phase::began, x1, y1);
+  double done = 0;
+  while (done < ms - 1e-9 && !ended()) {
+    const double step = std::min(ms - done, Stage::frame_ms);
+    advance(step);
+    done += step;
+    const float p = static_cast<float>(done / ms);
+    stage_->touch(Touch_Phase::moved, x1 + (x2 - x1) * p, y1 + (y2 - y1) * p);
+  }
+  if (ms <= 0) stage_->touch(Touch_Phase::moved, x2, y2);
+  stage_->touch(Touch_Phase::ended, x2, y2);
+}
+
+void Headless_Host::key(const std::string& name, bool command) {
+  Key_Event e{name, Key_Phase::down, command, false};
+  stage_->key(e);
+  if (ended()) return;
+  e.phase = Key_Phase::up;
+  stage_->key(e);
+}
+
+void Headless_Host::rotate(Orientation orientation) { stage_->rotate(orientation); }
+
+bool Headless_Host::type(const std::string& text) {
+  if (!stage_->text_focus()) return false;
+  size_t start = 0;
+  while (start <= text.size()) {
+    const size_t end = text.find('\n', start);
+    const std::string part = text.substr(start, end == std::string::npos ? std::string::npos : end - start);
+    if (!part.empty()) stage_->text_input(part);
+    if (end == std::string::npos) break;
+    stage_->text_submit();
+    start = end + 1;
+  }
+  return true;
+}
+
+bool Headless_Host::text_visible(const std::string& text) {
+  const auto texts = visible_texts();
+  return find_visible_text(texts, text) != nullptr;
+}
+
+void Headless_Host::ensure_target() {
+  const Viewport& vp = stage_->viewport();
+  const int w = std::max(1, vp.pixel_width), h = std::max(1, vp.pixel_height);
+  if (surface_ && surface_->w == w && surface_->h == h) return;
+  // The screen turned (or this is the first frame): a new surface, and a renderer and
+  // textures that belong to it.
+  canvas_.reset();
+  if (renderer_) SDL_DestroyRenderer(renderer_);
+  if (surface_) SDL_FreeSurface(surface_);
+  renderer_ = nullptr;
+  surface_ = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+  if (!surface_) return;
+  renderer_ = SDL_CreateSoftwareRenderer(surface_);
+  if (renderer_) canvas_ = std::make_unique<Canvas>(renderer_);
+}
+
+SDL_Surface* Headless_Host::render() {
+  ensure_target();
+  if (!canvas_) return nullptr;
+  canvas_->draw(*stage_);
+  SDL_RenderPresent(renderer_);
+  return surface_;
+}
+
+bool Headless_Host::screenshot(const std::filesystem::path& png) {
+  SDL_Surface* s = render();
+  if (!s) return false;
+  std::error_code ec;
+  if (png.has_parent_path()) std::filesystem::create_directories(png.parent_path(), ec);
+  return IMG_SavePNG(s, png.string().c_str()) == 0;
+}
+
+Pixel Headless_Host::pixel(int x, int y) const {
+  if (!surface_ || x < 0 || y < 0 || x >= surface_->w || y >= surface_->h) return {};
+  const auto* row = static_cast<const Uint8*>(surface_->pixels) + static_cast<size_t>(y) * surface_->pitch;
+  Uint32 value = 0;
+  std::memcpy(&value, row + static_cast<size_t>(x) * 4, 4);
+  Pixel p;
+  SDL_GetRGBA(value, surface_->format, &p.r, &p.g, &p.b, &p.a);
+  return p;
+}
+
+}  // namespace stage

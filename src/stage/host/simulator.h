@@ -1,0 +1,42 @@
+#pragma once
+// The desktop simulator: the application in a window shaped like a phone, on the real
+// clock. The mouse is the finger; "r" turns the device between portrait and landscape,
+// "b" is the back key, Command/Ctrl+S asks the application for a screenshot (key "s"
+// with command held). Typing goes to the focused text field.
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "stage/core/content.h"
+#include "stage/host/app_context.h"
+
+namespace stage {
+
+struct Device_Preset {
+  std::string name;
+  int width = 0, height = 0;  // pixels, held in portrait
+};
+
+const std::vector<Device_Preset>& device_presets();
+const Device_Preset* find_device_preset(const std::string& name);
+
+// The window's size for a device screen: the screen scaled down (never up) to fit
+// comfortably in the desktop's usable area.
+void fit_window(int device_w, int device_h, int desk_w, int desk_h, int& window_w, int& window_h);
+
+// Names of keys as the application hears them ("a", "0", "enter", "deleteBack", ...).
+std::string key_name(int sdl_keycode);
+
+struct Simulator_Options {
+  int width = 1080, height = 1920;  // the simulated screen, portrait
+  Orientation orientation = Orientation::portrait;
+  std::filesystem::path documents{};
+  std::optional<std::string> platform{};
+  std::string title = "Simulator";
+};
+
+int run_simulator(const Simulator_Options& options, const App_Starter& start);
+
+}  // namespace stage
