@@ -1,0 +1,121 @@
+#include "velmora/core/save_me.h"
+
+#include <vector>
+
+#include "core_fixture.h"
+
+using nlohmann::json;
+
+using Save_Me_Test = Documents_Test;
+
+TEST_F(Save_Me_Test, MissingDocumentLoadsAsNothingAndLeavesAnEmptyFile) {
+  EXPECT_FALSE(store.Load_File("Saved_Calculations").has_value());
+  ASSERT_TRUE(std::filesystem::exists(Document_Path("Saved_Calculations")));
+  EXPECT_EQ(Read_Raw("Saved_Calculations"), "");
+  EXPECT_FALSE(store.Load_File("Saved_Calculations").has_value());
+}
+
+TEST_F(Save_Me_Test, UnusableContentLoadsAsNothingAndIsNotTouched) {
+  for (const char* text : {"", "   \n\t", "{\"Accepted\": tr", "not json at all", "null", "{} trailing", "\xff\xfe{"}) {
+    SCOPED_TRACE(text);
+    Write_Raw("Doc", text);
+    EXPECT_FALSE(store.Load_File("Doc").has_value());
+    EXPECT_EQ(Read_Raw("Doc"), text);
+  }
+}
+
+TEST_F(Save_Me_Test, AnyJsonValueLoadsAsItself) {
+  for (const json& value : {json::array({1, "two"}), json("text"), json(42), json(false), json::object()}) {
+    SCOPED_TRACE(value.dump());
+    ASSERT_TRUE(store.Save_File("Doc", value));
+    auto loaded = store.Load_File("Doc");
+    ASSERT_TRUE(loaded.has_value());
+    EXPECT_EQ(*loaded, value);
+  }
+}
+
+TEST_F(Save_Me_Test, AFolderInPlaceOfTheFileLoadsAsNothingAndFailsToSave) {
+  std::filesystem::create_directory(Document_Path("Doc"));
+  EXPECT_FALSE(store.Load_File("Doc").has_value());
+  EXPECT_FALSE(store.Save_File("Doc", json{{"a", 1}}));
+  EXPECT_TRUE(std::filesystem::is_directory(Document_Path("Doc")));
+}
+
+TEST_F(Save_Me_Test, ShorterSaveLeavesNoTraceOfTheOldText) {
+  ASSERT_TRUE(store.Save_File("Doc", json{{"Long_Field_Name", std::string(500, 'x')}, {"b", json::array({1, 2, 3})}}));
+  ASSERT_TRUE(store.Save_File("Doc", json{{"a", 1}}));
+  EXPECT_EQ(Read_Raw("Doc"), "{\n\"a\":1\n}");
+  EXPECT_EQ(*store.Load_File("Doc"), (json{{"a", 1}}));
+}
+
+TEST_F(Save_Me_Test, FailedSaveIsReportedAndKeepsTheOldDocument) {
+  const json old_value{{"Theme", "Light"}};
+  ASSERT_TRUE(store.Save_File("User_Settings", old_value));
+  const std::string old_text = Read_Raw("User_Settings");
+  {
+    File_Size_Limit full_device(16);
+    EXPECT_FALSE(store.Save_File("User_Settings", json{{"Theme", std::string(1000, 'D')}}));
+  }
+  EXPECT_EQ(Read_Raw("User_Settings"), old_text);
+  EXPECT_EQ(*store.Load_File("User_Settings"), old_value);
+  EXPECT_EQ(storage.list(), (std::vector<std::string>{"User_Settings.json"}));  // no temporary file left
+}
+
+TEST_F(Save_Me_Test, FailedFirstSaveLeavesNothingOnDisk) {
+  {
+    File_Size_Limit full_device(8);
+    EXPECT_FALSE(store.Save_File("Saved_Calculations", json::array({json::array(), json::array()})));
+  }
+  EXPECT_TRUE(storage.list().empty());
+}
+
+TEST_F(Save_Me_Test, LayoutFollowsTheDocumentRules) {
+  // The example layout: one key whose value is the list 1, 2 is six lines.
+  EXPECT_EQ(velmora::Document_Text(json{{"a", {1, 2}}}), "{\n\"a\":[\n\t1,\n\t2\n]\n}");
+  EXPECT_EQ(velmora::Layout_Document_Text(R"({"a":{},"b":[]})"), "{\n\"a\":{\n\n},\n\t\"b\":[\n\t\n]\n}");
+  EXPECT_EQ(velmora::Layout_Document_Text(R"([[1],{"k":2}])"), "[\n\t[\n\t1\n],\n\t{\n\"k\":2\n}\n]");
+}
+
+TEST_F(Save_Me_Test, StringsWithLayoutCharactersReadBackUnchanged) {
+  const json value{{"Name", "a,b [c] {d} \"e,[f]\" \\,"}, {"List", {"}", "{", "]", "[", ","}}};
+  ASSERT_TRUE(store.Save_File("Doc", value));
+  EXPECT_NE(Read_Raw("Doc").find(R"("a,b [c] {d} \"e,[f]\" \\,")"), std::string::npos);
+  EXPECT_EQ(*store.Load_File("Doc"), value);
+}
+
+TEST_F(Save_Me_Test, TextThatIsNotUtf8StillSaves) {
+  ASSERT_TRUE(store.Save_File("Doc", json{{"Name", std::string("bad \xff byte")}}));
+  auto loaded = store.Load_File("Doc");
+  ASSERT_TRUE(loaded.has_value());
+  EXPECT_TRUE((*loaded)["Name"].is_string());
+}
+
+TEST_F(Save_Me_Test, ProgressMessagesOnlyWhileDebugging) {
+  std::vector<std::string> printed;
+  store.Console = [&](const std::string& m) { printed.push_back(m); };
+
+  store.Load_File("Quiet");
+  ASSERT_TRUE(store.Save_File("Quiet", json::object()));
+  EXPECT_TRUE(printed.empty());
+
+  store.Save_File_Debug = true;
+  store.Load_File("Doc");
+  ASSERT_TRUE(store.Save_File("Doc", json::object()));
+  ASSERT_TRUE(store.Save_File("Fresh", json::object()));
+  store.Load_File("Fresh");
+  EXPECT_EQ(printed, (std::vector<std::string>{
+                         "*** SAVE ME: File Doc.json does not exist. Attempting to create file...",
+                         "*** SAVE ME: File Creation Successful! Filename: Doc.json!\n"
+                         "*** SAVE ME: File Doc.json has successfully loaded.",
+                         "*** SAVE ME: File Doc.json has been successfully saved!",
+                         "*** SAVE ME: File Fresh.json does not exist. Attempting to create file...",
+                         "*** SAVE ME: File Creation Successful! Filename: Fresh.json!\n"
+                         "*** SAVE ME: File Fresh.json has successfully saved!",
+                         "*** SAVE ME: File Fresh.json has successfully loaded.",
+                     }));
+
+  printed.clear();
+  std::filesystem::remove_all(root / "documents");
+  store.Load_File("Gone");
+  EXPECT_EQ(printed.back(), "*** SAVE ME: File Creation Failed! Please Try Again.");
+}

@@ -1,0 +1,212 @@
+#include "velmora/core/user_settings.h"
+
+#include "core_fixture.h"
+
+using nlohmann::json;
+using velmora::User_Settings;
+
+using User_Settings_Test = Documents_Test;
+
+namespace {
+
+json Stored_Settings() {
+  json s = User_Settings::Defaults();
+  s["Accepted"] = true;
+  s["Theme"] = "Light";
+  s["Measurement"] = "Metric";
+  s["Whats_New_Number"] = 1999;
+  s["Extra_From_Another_Edition"] = "kept";
+  return s;
+}
+
+}  // namespace
+
+TEST_F(User_Settings_Test, DefaultsAreTheDocumentedRecord) {
+  const json d = User_Settings::Defaults();
+  EXPECT_EQ(d.size(), 10u);
+  EXPECT_EQ(d["Toggle"], false);
+  EXPECT_EQ(d["Accepted"], false);
+  EXPECT_EQ(d["Language"], 1);
+  EXPECT_EQ(d["Measurement"], "Standard");
+  EXPECT_EQ(d["Code_Release"], "NEC 2014");
+  EXPECT_EQ(d["Temperature"], "Fahrenheit");
+  EXPECT_EQ(d["Theme"], "Dark");
+  EXPECT_EQ(d["Whats_New_Number"], 0);
+  EXPECT_EQ(d["Bender_Type"], "Hand Bender");
+  ASSERT_EQ(d["First_Help"].size(), 217u);
+  for (const auto& flag : d["First_Help"]) EXPECT_EQ(flag, 0);
+}
+
+TEST_F(User_Settings_Test, ResetRuleReplacesTheWholeRecord) {
+  json no_measurement = Stored_Settings();
+  no_measurement.erase("Measurement");
+  json no_toggle = Stored_Settings();
+  no_toggle.erase("Toggle");
+  json toggled = Stored_Settings();
+  toggled["Toggle"] = true;
+
+  const std::vector<std::pair<const char*, std::string>> cases = {
+      {"missing document", ""},
+      {"empty file", "\n"},
+      {"corrupt", "{\"Accepted\":true,"},
+      {"not a record", "[1, 2, 3]"},
+      {"a text", "\"Measurement\""},
+      {"no Measurement", no_measurement.dump()},
+      {"no Toggle", no_toggle.dump()},
+      {"Toggle true", toggled.dump()},
+  };
+  for (const auto& [label, text] : cases) {
+    SCOPED_TRACE(label);
+    std::filesystem::remove(Document_Path("User_Settings"));
+    if (std::string(label) != "missing document") Write_Raw("User_Settings", text);
+
+    auto start = User_Settings::Load_At_Start(store);
+    EXPECT_TRUE(start.Was_Reset);
+    EXPECT_TRUE(start.Saved);
+    EXPECT_EQ(start.Record, User_Settings::Defaults());  // Accepted false again, the extra field gone
+    EXPECT_EQ(*store.Load_File("User_Settings"), User_Settings::Defaults());
+  }
+}
+
+TEST_F(User_Settings_Test, CompleteRecordIsUsedUnchanged) {
+  json stored = Stored_Settings();
+  stored["Toggle"] = "true";  // only a real true asks for a reset
+  ASSERT_TRUE(store.Save_File("User_Settings", stored));
+  const std::string before = Read_Raw("User_Settings");
+
+  auto start = User_Settings::Load_At_Start(store);
+  EXPECT_FALSE(start.Was_Reset);
+  EXPECT_EQ(start.Record, stored);
+  EXPECT_EQ(Read_Raw("User_Settings"), before);
+}
+
+TEST_F(User_Settings_Test, ResetThatCannotBeSavedIsReportedButStillUsed) {
+  Write_Raw("User_Settings", "{\"Toggle\":true,\"Measurement\":\"Metric\"}");
+  const std::string before = Read_Raw("User_Settings");
+  User_Settings::Start_Result start;
+  {
+    File_Size_Limit full_device(16);
+    start = User_Settings::Load_At_Start(store);
+  }
+  EXPECT_TRUE(start.Was_Reset);
+  EXPECT_FALSE(start.Saved);
+  EXPECT_EQ(start.Record, User_Settings::Defaults());
+  EXPECT_EQ(Read_Raw("User_Settings"), before);
+}
+
+TEST_F(User_Settings_Test, WritersChangeOnlyTheirOwnFields) {
+  ASSERT_TRUE(store.Save_File("User_Settings", User_Settings::Defaults()));
+  json header_copy = User_Settings::Load_At_Start(store).Record;  // held in memory from start-up on
+
+  // The settings window changes the theme ...
+  ASSERT_TRUE(User_Settings::Write(store, [](json& s) { s["Theme"] = "Light"; }));
+  // ... then the calculation scene, which loaded the record before that, marks its help as seen.
+  json written;
+  ASSERT_TRUE(User_Settings::Write(store, [](json& s) { User_Settings::Set_First_Help(s, 37, 1); }, &written));
+  // ... then the terms window accepts, long after start-up.
+  ASSERT_TRUE(User_Settings::Write(store, [](json& s) { s["Accepted"] = true; }));
+
+  const json now = *store.Load_File("User_Settings");
+  EXPECT_EQ(now["Theme"], "Light");
+  EXPECT_EQ(User_Settings::First_Help(now, 37), 1);
+  EXPECT_EQ(now["Accepted"], true);
+  EXPECT_EQ(written["Theme"], "Light");
+  EXPECT_EQ(header_copy["Theme"], "Dark");  // a held copy is never changed behind its owner's back
+}
+
+TEST_F(User_Settings_Test, WriterKeepsFieldsItDoesNotKnow) {
+  json stored = Stored_Settings();
+  ASSERT_TRUE(store.Save_File("User_Settings", stored));
+  ASSERT_TRUE(User_Settings::Write(store, [](json& s) { s["Temperature"] = "Celsius"; }));
+  stored["Temperature"] = "Celsius";
+  EXPECT_EQ(*store.Load_File("User_Settings"), stored);
+}
+
+TEST_F(User_Settings_Test, WriterOnAMissingOrBrokenDocumentStartsFromTheDefaults) {
+  for (const char* text : {"", "[true]", "{\"Acc"}) {
+    SCOPED_TRACE(text);
+    Write_Raw("User_Settings", text);
+    ASSERT_TRUE(User_Settings::Write(store, [](json& s) { s["Accepted"] = true; }));
+    json expected = User_Settings::Defaults();
+    expected["Accepted"] = true;
+    const auto stored = store.Load_File("User_Settings");
+    EXPECT_EQ(*stored, expected);
+    EXPECT_FALSE(User_Settings::Needs_Reset(stored));  // the acceptance survives the next start
+  }
+}
+
+TEST_F(User_Settings_Test, FailedWriteIsReportedAndKeepsTheDocument) {
+  ASSERT_TRUE(store.Save_File("User_Settings", User_Settings::Defaults()));
+  const std::string before = Read_Raw("User_Settings");
+  File_Size_Limit full_device(64);
+  EXPECT_FALSE(User_Settings::Write(store, [](json& s) { s["Accepted"] = true; }));
+  EXPECT_EQ(Read_Raw("User_Settings"), before);
+}
+
+TEST_F(User_Settings_Test, WrittenDefaultsAreLaidOutLineByLine) {
+  User_Settings::Load_At_Start(store);
+  const std::string text = Read_Raw("User_Settings");
+
+  std::string flags;
+  for (int i = 0; i < 217; ++i) flags += (i ? ",\n\t0" : "0");
+  const std::string expected = std::string("{\n") +
+                               "\"Accepted\":false,\n\t"
+                               "\"Bender_Type\":\"Hand Bender\",\n\t"
+                               "\"Code_Release\":\"NEC 2014\",\n\t"
+                               "\"First_Help\":[\n\t" + flags + "\n],\n\t"
+                               "\"Language\":1,\n\t"
+                               "\"Measurement\":\"Standard\",\n\t"
+                               "\"Temperature\":\"Fahrenheit\",\n\t"
+                               "\"Theme\":\"Dark\",\n\t"
+                               "\"Toggle\":false,\n\t"
+                               "\"Whats_New_Number\":0\n"
+                               "}";
+  EXPECT_EQ(text, expected);
+  EXPECT_EQ(json::parse(text), User_Settings::Defaults());
+}
+
+TEST_F(User_Settings_Test, ReadersFallBackToDefaultsForMissingOrMistypedFields) {
+  for (const json& record : {json::object(), json::array({1}), json(nullptr),
+                             json{{"Accepted", "yes"}, {"Language", "2"}, {"Theme", 5}, {"First_Help", "none"},
+                                  {"Whats_New_Number", "1999"}, {"Measurement", nullptr}}}) {
+    SCOPED_TRACE(record.dump());
+    EXPECT_FALSE(User_Settings::Accepted(record));
+    EXPECT_FALSE(User_Settings::Toggle(record));
+    EXPECT_EQ(User_Settings::Language(record), 1);
+    EXPECT_EQ(User_Settings::Measurement(record), "Standard");
+    EXPECT_EQ(User_Settings::Code_Release(record), "NEC 2014");
+    EXPECT_EQ(User_Settings::Temperature(record), "Fahrenheit");
+    EXPECT_EQ(User_Settings::Theme(record), "Dark");
+    EXPECT_EQ(User_Settings::Whats_New_Number(record), 0);
+    EXPECT_EQ(User_Settings::Bender_Type(record), "Hand Bender");
+    EXPECT_EQ(User_Settings::First_Help(record, 37), 0);
+  }
+  const json stored = Stored_Settings();
+  EXPECT_TRUE(User_Settings::Accepted(stored));
+  EXPECT_EQ(User_Settings::Measurement(stored), "Metric");
+  EXPECT_EQ(User_Settings::Theme(stored), "Light");
+  EXPECT_EQ(User_Settings::Whats_New_Number(stored), 1999);
+}
+
+TEST_F(User_Settings_Test, RestoreAndTutorialResetTouchOnlyTheirFields) {
+  json s = Stored_Settings();
+  s["Code_Release"] = "NEC 2011";
+  s["Temperature"] = "Celsius";
+  s["Bender_Type"] = "Other";
+  User_Settings::Set_First_Help(s, 58, 1);
+  User_Settings::Set_First_Help(s, 0, 1);    // out of range: ignored
+  User_Settings::Set_First_Help(s, 218, 1);  // out of range: ignored
+  EXPECT_EQ(s["First_Help"].size(), 217u);
+
+  User_Settings::Restore_Setting_Fields(s);
+  const json d = User_Settings::Defaults();
+  for (const char* key : {"Bender_Type", "Language", "Measurement", "Code_Release", "Temperature", "Theme"})
+    EXPECT_EQ(s[key], d[key]) << key;
+  EXPECT_EQ(s["Accepted"], true);
+  EXPECT_EQ(s["Whats_New_Number"], 1999);
+  EXPECT_EQ(User_Settings::First_Help(s, 58), 1);
+
+  User_Settings::Reset_First_Help(s);
+  EXPECT_EQ(s["First_Help"], d["First_Help"]);
+  EXPECT_EQ(s["Accepted"], true);
+}
