@@ -1,5 +1,5 @@
 #pragma once
-// A fresh documents folder per test, and helpers to look at what lands on disk.
+// A fresh documents folder per test, and ways to look at what lands on disk.
 
 #include <csignal>
 #include <filesystem>
