@@ -1,0 +1,407 @@
+#include "velmora/reference/results.h"
+
+#include <gtest/gtest.h>
+
+#include "reference_fixture.h"
+#include "velmora/reference/format.h"
+
+namespace velmora {
+namespace {
+
+using fixture::Conduit_Type;
+using fixture::Calculate;
+using fixture::Value_After;
+using fixture::Values_After;
+using fixture::Velmora_Entry;
+
+const std::string R60(Conductor_Rating_Captions[0]);
+const std::string R75(Conductor_Rating_Captions[1]);
+const std::string R90(Conductor_Rating_Captions[2]);
+const std::string Copper = "Copper";
+const std::string Aluminum = "Aluminum";
+
+Units Celsius() { return Derive_Units("Standard", "Celsius"); }
+Units Metric() { return Derive_Units("Metric", "Fahrenheit"); }
+
+// Calculation 1 with material, rating, amperage, temperature, conductors and sets.
+Calculation_Results Ampacity(const std::string& material, const std::string& rating, Stored_Value amperage,
+                             Stored_Value temperature = 78.0, Stored_Value conductors = 3.0,
+                             Stored_Value sets = 1.0, const Units& units = fixture::Standard_Fahrenheit()) {
+  return Calculate(37, {material, rating, amperage, temperature, conductors, sets}, units);
+}
+
+void Expect_Alert(const Calculation_Results& results, const char* key) {
+  EXPECT_TRUE(results.Is_Alert) << results.Results_Text;
+  EXPECT_EQ(results.Alert_Text_Key, key);
+  EXPECT_EQ(results.Alert_Title, "Please Try Again");
+  EXPECT_EQ(results.Alert_Text, fixture::Velmora_Text(key));
+  EXPECT_TRUE(results.Results_Text.empty());
+}
+
+TEST(Conductor_Ampacity, WorkedExampleInTheWholeLayout) {
+  const auto results = Ampacity(Copper, R75, std::string("100"), std::string("100"), std::string("6"), 1.0);
+  ASSERT_FALSE(results.Is_Alert) << results.Alert_Text;
+  EXPECT_EQ(results.Results_Text,
+            "Conductor Ampacity\n"
+            "\n"
+            "Results: \n"
+            "Conductor Size: 1/0\n"
+            "Parallel Sets: 1\n"
+            "Table Ampacity: 150\n"
+            "Derated Ampacity: 105.6\n"
+            "Derated Ampacity Per Set: 105.6\n"
+            "\n"
+            "Derated Ampacity Divided by Sets: 105.6\n"
+            "Temperature Correction Factor: 88%\n"
+            "Adjustment Factor: 80%\n"
+            "\n"
+            "User Inputs: \n"
+            "Conductor Material: Copper\n"
+            "Insulation Temperature Rating: 75\u00B0C (167\u00B0F) NEC 310.15(B)16\n"
+            "Amperage: 100\n"
+            "Ambient Temperature: 100\u00B0F\n"
+            "Current-Carrying Conductors: 6\n"
+            "Parallel Sets: 1");
+  EXPECT_EQ(results.Header_Text, "Conductor Ampacity Results");
+  EXPECT_EQ(results.Calculation_Number, 37);
+  EXPECT_EQ(results.Values, (Results_Array{Copper, R75, std::string("100"), std::string("100"), std::string("6"), 1.0}));
+}
+
+TEST(Conductor_Ampacity, DefaultsGiveTheColumnsFirstRowInBothTemperatureUnits) {
+  for (const Units& units : {fixture::Standard_Fahrenheit(), Celsius()}) {
+    const Stored_Value temperature = *units.Set_Temperature_Value(78);
+    const auto results = Ampacity(Copper, R60, 0.0, temperature, 3.0, 1.0, units);
+    ASSERT_FALSE(results.Is_Alert) << units.Temperature;
+    EXPECT_EQ(Value_After(results, "Results_Message_Line_1"), "14 AWG");
+    EXPECT_EQ(Value_After(results, "Results_Message_Line_2"), "15");
+    EXPECT_EQ(Value_After(results, "Results_Message_Line_5"), "100%");
+    EXPECT_EQ(Value_After(results, "Results_Message_Line_6"), "100%");
+    // Numbers shown as stored; the temperature carries the unit symbol.
+    const std::string expected_temperature = units.Temperature == "Celsius" ? "26\u00B0C" : "78\u00B0F";
+    EXPECT_EQ(Value_After(results, "Ampacity_Temperature_Title"), ": " + expected_temperature);
+    EXPECT_EQ(Value_After(results, "Ampacity_Amperage_Title"), ": 0");
+    EXPECT_EQ(results.Values[3], temperature);
+  }
+}
+
+TEST(Conductor_Ampacity, CorrectionFactorByTemperatureAndRating) {
+  struct Case {
+    double temperature;
+    const std::string* rating;
+    const Units units;
+    const char* factor;  // nullptr: no factor, alert
+  };
+  const Units F = fixture::Standard_Fahrenheit();
+  const Units C = Celsius();
+  const Case cases[] = {
+      {140, &R60, F, nullptr}, {140, &R75, F, "58%"},  {140, &R90, F, "71%"},
+      {190, &R60, F, nullptr}, {190, &R75, F, nullptr}, {190, &R90, F, nullptr},
+      {50, &R60, F, "129%"},   {50, &R75, F, "120%"},   {45, &R90, F, "115%"},
+      {-20, &R75, F, "120%"},  {50.5, &R75, F, nullptr},  // between two rows
+      {51, &R75, F, "115%"},   {185, &R90, F, "29%"},   {186, &R90, F, nullptr},
+      {95, &R60, F, "91%"},    {100, &R75, F, "88%"},
+      // Celsius compares with the converted bounds: 10 and below, 11-15, ... 81-85.
+      {10, &R75, C, "120%"},   {10.5, &R75, C, nullptr}, {11, &R75, C, "115%"},
+      {26, &R60, C, "100%"},   {60, &R60, C, nullptr},   {60, &R75, C, "58%"},
+      {85, &R90, C, "29%"},    {86, &R90, C, nullptr},
+  };
+  for (const auto& c : cases) {
+    const auto results = Ampacity(Copper, *c.rating, 1.0, c.temperature, 3.0, 1.0, c.units);
+    const std::string where = std::to_string(c.temperature) + " " + c.units.Temperature + " " + *c.rating;
+    if (!c.factor) {
+      Expect_Alert(results, "Alert_Message_Correction_Missing");
+      continue;
+    }
+    ASSERT_FALSE(results.Is_Alert) << where;
+    EXPECT_EQ(Value_After(results, "Results_Message_Line_5"), c.factor) << where;
+  }
+}
+
+TEST(Conductor_Ampacity, AdjustmentFactorByConductorCount) {
+  const std::pair<double, const char*> cases[] = {
+      {0, "100%"},  {1, "100%"},  {2, "100%"},  {3, "100%"},  {4, "80%"},  {6, "80%"},   {7, "70%"},
+      {9, "70%"},   {10, "50%"},  {20, "50%"},  {21, "45%"},  {30, "45%"}, {31, "40%"},  {40, "40%"},
+      {41, "35%"},  {100, "35%"},
+      // A count between two rows belongs to the next higher row.
+      {3.5, "80%"}, {6.5, "70%"}, {9.2, "50%"}, {20.5, "45%"}, {40.5, "35%"}, {5.5, "80%"},
+  };
+  for (const auto& [count, factor] : cases) {
+    const auto results = Ampacity(Copper, R90, 1.0, 78.0, count);
+    ASSERT_FALSE(results.Is_Alert) << count;
+    EXPECT_EQ(Value_After(results, "Results_Message_Line_6"), factor) << count;
+  }
+}
+
+TEST(Conductor_Ampacity, SizeSearchFirstRowAndBeyondTheLastRow) {
+  EXPECT_EQ(Value_After(Ampacity(Copper, R90, 14.0), "Results_Message_Line_1"), "18 AWG");
+  EXPECT_EQ(Value_After(Ampacity(Copper, R90, 14.5), "Results_Message_Line_1"), "16 AWG");
+  EXPECT_EQ(Value_After(Ampacity(Aluminum, R75, 1.0), "Results_Message_Line_1"), "12 AWG");
+  EXPECT_EQ(Value_After(Ampacity(Copper, R75, 665.0), "Results_Message_Line_1"), "2000 KCMIL");
+  Expect_Alert(Ampacity(Copper, R75, 700.0), "Alert_Message_Conductor_Size_Missing");
+  Expect_Alert(Ampacity(Aluminum, R90, 631.0), "Alert_Message_Conductor_Size_Missing");
+}
+
+TEST(Conductor_Ampacity, ParallelSetsAreSizedFromOneOughtUpForTheirShare) {
+  struct Case {
+    double amperage;
+    double conductors;
+    double sets;
+    const char* size;
+    const char* table;
+    const char* derated;   // D
+    const char* per_set;   // E
+    const char* divided;   // D / P
+  };
+  const Case cases[] = {
+      // One conductor of 900 kcmil would do (D = 416); two sets of 250 kcmil carry 204 each.
+      {400, 6, 2, "250 KCMIL", "255", "416", "204", "208"},
+      // A small load still takes 1/0 per set, the smallest size allowed in parallel.
+      {50, 3, 2, "1/0", "150", "50", "150", "25"},
+      // No single conductor carries 1000 A: D is that of both sets together (E x P).
+      {1000, 3, 2, "900 KCMIL", "520", "1040", "520", "520"},
+      {1200, 3, 3, "600 KCMIL", "420", "1260", "420", "420"},
+  };
+  for (const auto& c : cases) {
+    const auto results = Ampacity(Copper, R75, c.amperage, 78.0, c.conductors, c.sets);
+    ASSERT_FALSE(results.Is_Alert) << c.amperage;
+    EXPECT_EQ(Value_After(results, "Results_Message_Line_1"), c.size) << c.amperage;
+    EXPECT_EQ(Value_After(results, "Results_Message_Line_2"), c.table) << c.amperage;
+    EXPECT_EQ(Value_After(results, "Results_Message_Line_3"), c.derated) << c.amperage;
+    EXPECT_EQ(Value_After(results, "Results_Message_Line_26"), c.per_set) << c.amperage;
+    EXPECT_EQ(Value_After(results, "Results_Message_Line_4"), c.divided) << c.amperage;
+  }
+  // Even the largest size in parallel cannot carry it.
+  Expect_Alert(Ampacity(Copper, R75, 2000.0, 78.0, 3.0, 2.0), "Alert_Message_Conductor_Size_Missing");
+}
+
+TEST(Conductor_Ampacity, FewerThanOneSetIsAnAlertNotADivisionByZero) {
+  Expect_Alert(Ampacity(Copper, R75, 100.0, 78.0, 3.0, 0.0), "Alert_Message_Parallel_Sets_Bad");
+  Expect_Alert(Ampacity(Copper, R75, 100.0, 78.0, 3.0, std::string("0")), "Alert_Message_Parallel_Sets_Bad");
+}
+
+TEST(Conductor_Ampacity, MissingOrUnreadableInputsAreAnAlert) {
+  const Stored_Value none = std::string();
+  Expect_Alert(Ampacity("", R75, 100.0), "Alert_Message_All_Inputs_Required");
+  Expect_Alert(Ampacity(Copper, "", 100.0), "Alert_Message_All_Inputs_Required");
+  Expect_Alert(Ampacity(Copper, R75, none), "Alert_Message_All_Inputs_Required");
+  // A field whose text reads as no number (a lone decimal point) cannot be computed with.
+  Expect_Alert(Ampacity(Copper, R75, std::string(".")), "Alert_Message_All_Inputs_Required");
+  Expect_Alert(Ampacity(Copper, R75, 100.0, std::string(".")), "Alert_Message_All_Inputs_Required");
+  Expect_Alert(Ampacity(Copper, R75, 100.0, 78.0, none), "Alert_Message_All_Inputs_Required");
+}
+
+TEST(Conductor_Ampacity, InputLinesFormatCountsAndKeepTypedTexts) {
+  const auto results = Ampacity(Copper, R90, std::string("007.50"), std::string("86"), std::string("1000"),
+                                std::string("2"));
+  ASSERT_FALSE(results.Is_Alert);
+  EXPECT_EQ(Value_After(results, "Ampacity_Amperage_Title"), ": 007.50");
+  EXPECT_EQ(Value_After(results, "Ampacity_Conductors_Title"), ": 1,000");
+  EXPECT_EQ(Values_After(results, "Ampacity_Parallel_Title"), (std::vector<std::string>{": 2", ": 2"}));
+  EXPECT_EQ(Value_After(results, "Results_Message_Line_6"), "35%");
+}
+
+TEST(Motor_Full_Load_Current, CurrentsAndMissingCells) {
+  struct Case {
+    size_t type;
+    const char* horsepower;
+    const char* voltage;
+    const char* current;  // nullptr: alert
+  };
+  const Case cases[] = {
+      {2, "3.000", "115", nullptr}, {2, "3.000", "208", "10.6"}, {1, "0.160", "208", "2.4"},
+      {1, "10.00", "230", "50"},    {2, "500.0", "2300", "118"}, {2, "250.0", "460", "302"},
+      {3, "60.00", "2300", "14"},   {3, "50.00", "2300", nullptr}, {4, "0.250", "90", "4"},
+      {4, "7.500", "180", nullptr}, {4, "200.0", "550", "294"},
+      {1, "0.160", "460", nullptr},  // single-phase has no 460 V column
+  };
+  for (const auto& c : cases) {
+    const std::string type = Velmora_Entry("Motor_Type_Table", c.type);
+    const auto results = Calculate(38, {type, std::string(c.horsepower), std::string(c.voltage)});
+    if (!c.current) {
+      Expect_Alert(results, "Alert_Message_Horsepower_Bad");
+      continue;
+    }
+    ASSERT_FALSE(results.Is_Alert) << type << " " << c.horsepower << " " << c.voltage;
+    EXPECT_EQ(fixture::Lines(results.Results_Text).at(3), std::string("Amperage: ") + c.current);
+  }
+  Expect_Alert(Calculate(38, {Velmora_Entry("Motor_Type_Table", 1)}), "Alert_Message_All_Inputs_Required");
+}
+
+TEST(Ampacity_Table, BothMaterialsWithNotAvailableWhereAColumnHasNoRow) {
+  const auto results = Calculate(58, {std::string("14 AWG")});
+  ASSERT_FALSE(results.Is_Alert);
+  EXPECT_EQ(results.Results_Text,
+            "Ampacity Table\n\nResults: \n\n"
+            "Copper Conductors:\n"
+            "60\u00B0C (140\u00B0F) NEC 310.15(B)16: 15 Amps\n"
+            "75\u00B0C (167\u00B0F) NEC 310.15(B)16: 20 Amps\n"
+            "90\u00B0C (194\u00B0F) NEC 310.15(B)16: 25 Amps\n"
+            "\n"
+            "Aluminum Conductors:\n"
+            "60\u00B0C (140\u00B0F) NEC 310.15(B)16: N/A Amps\n"
+            "75\u00B0C (167\u00B0F) NEC 310.15(B)16: N/A Amps\n"
+            "90\u00B0C (194\u00B0F) NEC 310.15(B)16: N/A Amps\n"
+            "\n"
+            "User Inputs: \n"
+            "Conductor Size: 14 AWG");
+  const auto twelve = fixture::Lines(Calculate(58, {std::string("12 AWG")}).Results_Text);
+  EXPECT_EQ(twelve.at(10), "60\u00B0C (140\u00B0F) NEC 310.15(B)16: 15 Amps");
+  EXPECT_EQ(twelve.at(12), "90\u00B0C (194\u00B0F) NEC 310.15(B)16: 25 Amps");
+  EXPECT_EQ(Calculate(58, {std::string("2000 KCMIL")}).Results_Text.find("N/A"), std::string::npos);
+}
+
+TEST(Table_Lookups, CircularMilsWithThousandsSeparators) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"18 AWG", "1,620"}, {"1/0", "105,600"}, {"250 KCMIL", "250,000"}, {"2000 KCMIL", "2,000,000"}};
+  for (const auto& [size, mils] : cases)
+    EXPECT_EQ(Value_After(Calculate(39, {std::string(size)}), "Results_Message_Line_7"), mils) << size;
+}
+
+TEST(Table_Lookups, ConductorAreaInBothUnitsAndTheMissingSize) {
+  Expect_Alert(Calculate(40, {std::string("18 AWG"), std::string("RHH")}), "Alert_Message_Insulation_Type_Bad");
+  Expect_Alert(Calculate(40, {std::string("18 AWG"), std::string("RHH")}, Metric()), "Alert_Message_Insulation_Type_Bad");
+  EXPECT_EQ(Value_After(Calculate(40, {std::string("3/0"), std::string("RHH")}), "Results_Message_Line_8"), "0.4072 in\u00B2");
+  EXPECT_EQ(Value_After(Calculate(40, {std::string("4/0"), std::string("RHW")}), "Results_Message_Line_8"), "0.4754 in\u00B2");
+  EXPECT_EQ(Value_After(Calculate(40, {std::string("14 AWG"), std::string("RHH")}), "Results_Message_Line_8"), "0.0293 in\u00B2");
+  EXPECT_EQ(Value_After(Calculate(40, {std::string("14 AWG"), std::string("RHH")}, Metric()), "Results_Message_Line_8"),
+            "0.18903188 cm\u00B2");
+  EXPECT_EQ(Value_After(Calculate(40, {std::string("16 AWG"), std::string("FFH-2")}), "Results_Message_Line_8"),
+            "0.0172 in\u00B2");
+  Expect_Alert(Calculate(40, {std::string("14 AWG")}), "Alert_Message_All_Inputs_Required");
+}
+
+TEST(Table_Lookups, ConductorPairsOfServicesAndGrounding) {
+  struct Case {
+    int number;
+    Results_Array values;
+    const char* copper;
+    const char* aluminum;
+  };
+  const Case cases[] = {
+      {41, {std::string("100 Amps")}, "4 AWG", "2 AWG"},
+      {41, {std::string("200 Amps")}, "2/0", "4/0"},
+      {41, {std::string("400 Amps")}, "400 KCMIL", "600 KCMIL"},
+      {42, {Copper, Velmora_Entry("Copper_Electrode_Table", 1)}, "8 AWG", "6 AWG"},
+      {42, {Aluminum, Velmora_Entry("Aluminum_Electrode_Table", 7)}, "3/0", "250 KCMIL"},
+      {43, {std::string("15 Amps")}, "14 AWG", "12 AWG"},
+      {43, {std::string("6000 Amps")}, "800 KCMIL", "1200 KCMIL"},
+  };
+  for (const auto& c : cases) {
+    const auto results = Calculate(c.number, c.values);
+    ASSERT_FALSE(results.Is_Alert) << c.number;
+    EXPECT_EQ(Value_After(results, "Results_Message_Line_9"), c.copper) << c.number;
+    EXPECT_EQ(Value_After(results, "Results_Message_Line_10"), c.aluminum) << c.number;
+    EXPECT_EQ(results.Values, c.values);
+  }
+  // The aluminium captions are not those of the copper table.
+  Expect_Alert(Calculate(42, {Copper, Velmora_Entry("Aluminum_Electrode_Table", 7)}), "Alert_Message_All_Inputs_Required");
+  Expect_Alert(Calculate(42, {Copper}), "Alert_Message_All_Inputs_Required");
+}
+
+TEST(Table_Lookups, MinimumCoverOneOrTwoLinesInInchesOrCentimetres) {
+  struct Case {
+    size_t location;
+    size_t method;
+    Units units;
+    std::vector<std::string> single;  // Line_13
+    std::vector<std::string> burial;  // Line_11
+    std::vector<std::string> raceway;  // Line_12
+  };
+  const Units S = fixture::Standard_Fahrenheit();
+  const Units M = Metric();
+  const Case cases[] = {
+      {4, 4, S, {}, {"6\""}, {"4\""}},
+      {4, 5, S, {}, {"6\""}, {"4\""}},
+      {4, 1, S, {"18\""}, {}, {}},
+      {1, 4, S, {"12\""}, {}, {}},
+      {1, 1, M, {"60.96 cm"}, {}, {}},
+      {4, 4, M, {}, {"15.24 cm"}, {"10.16 cm"}},
+      {3, 1, S, {"0\""}, {}, {}},
+      {3, 2, S, {"0\""}, {}, {}},
+      {3, 3, S, {"0\""}, {}, {}},
+      {3, 4, S, {"0\""}, {}, {}},
+      {3, 5, M, {"0 cm"}, {}, {}},
+  };
+  for (const auto& c : cases) {
+    const auto results = Calculate(44, {Velmora_Entry("Minimum_Cover_Table", c.location),
+                                  Velmora_Entry("Wiring_Method_Table", c.method)},
+                             c.units);
+    ASSERT_FALSE(results.Is_Alert);
+    const std::string where = std::to_string(c.location) + "/" + std::to_string(c.method);
+    EXPECT_EQ(Values_After(results, "Results_Message_Line_13"), c.single) << where;
+    EXPECT_EQ(Values_After(results, "Results_Message_Line_11"), c.burial) << where;
+    EXPECT_EQ(Values_After(results, "Results_Message_Line_12"), c.raceway) << where;
+  }
+}
+
+TEST(Table_Lookups, ConduitAreaWithItsFillsAndTheSizesNotMade) {
+  const auto emt = Calculate(45, {Conduit_Type(1), std::string("\u00BD\"")});
+  ASSERT_FALSE(emt.Is_Alert);
+  const auto lines = fixture::Lines(emt.Results_Text);
+  EXPECT_EQ(lines.at(3), "Total Area (100%): 0.304 in\u00B2");
+  EXPECT_EQ(Value_After(emt, "Results_Message_Line_15"), "0.1824 in\u00B2");
+  EXPECT_EQ(Value_After(emt, "Results_Message_Line_16"), "0.16112 in\u00B2");
+  EXPECT_EQ(Value_After(emt, "Results_Message_Line_17"), "0.1216 in\u00B2");
+  EXPECT_EQ(Value_After(emt, "Results_Message_Line_18"), "0.09424 in\u00B2");
+
+  const auto metric = Calculate(45, {Conduit_Type(8), std::string("6\"")}, Metric());
+  EXPECT_EQ(Value_After(metric, "Results_Message_Line_14"), Number_Text(29.158 * 6.4516) + " cm\u00B2");
+  EXPECT_EQ(Value_After(metric, "Results_Message_Line_17"), Number_Text(29.158 * 6.4516 * 0.4) + " cm\u00B2");
+
+  for (const Units& units : {fixture::Standard_Fahrenheit(), Metric()}) {
+    Expect_Alert(Calculate(45, {Conduit_Type(12), std::string("2\u00BD\"")}, units), "Alert_Message_No_Conduit_Area");
+    Expect_Alert(Calculate(45, {Conduit_Type(12), std::string("\u00BD\"")}, units), "Alert_Message_No_Conduit_Area");
+    Expect_Alert(Calculate(45, {Conduit_Type(2), std::string("2\u00BD\"")}, units), "Alert_Message_No_Conduit_Area");
+  }
+  EXPECT_FALSE(Calculate(45, {Conduit_Type(12), std::string("2\"")}).Is_Alert);
+}
+
+TEST(Table_Lookups, OverheadClearancesShowBothUnitsAndNotAvailable) {
+  const auto roofs = Calculate(46, {Velmora_Entry("Service_Drop_Table", 9)});
+  ASSERT_FALSE(roofs.Is_Alert);
+  EXPECT_EQ(Value_After(roofs, "Results_Message_Line_19"), "225.61");
+  EXPECT_EQ(Values_After(roofs, "Results_Message_Line_20"), (std::vector<std::string>{"N/A", "N/A"}));
+  EXPECT_EQ(Values_After(roofs, "Results_Message_Line_21"), (std::vector<std::string>{"12.5'", "3.8 m"}));
+  const auto land = Calculate(46, {Velmora_Entry("Service_Drop_Table", 1)}, Metric());
+  EXPECT_EQ(Value_After(land, "Results_Message_Line_19"), "225.60");
+  EXPECT_EQ(Values_After(land, "Results_Message_Line_20"), (std::vector<std::string>{"18.5'", "5.6 m"}));
+}
+
+TEST(Table_Lookups, BoxFillInBothUnitsWhateverTheSetting) {
+  for (const Units& units : {fixture::Standard_Fahrenheit(), Metric()}) {
+    EXPECT_EQ(Values_After(Calculate(47, {std::string("6 AWG")}, units), "Results_Message_Line_22"),
+              (std::vector<std::string>{"81.9 cm\u00B3", "5 in\u00B3"}));
+    EXPECT_EQ(Values_After(Calculate(47, {std::string("16 AWG")}, units), "Results_Message_Line_22"),
+              (std::vector<std::string>{"28.7 cm\u00B3", "1.75 in\u00B3"}));
+  }
+}
+
+TEST(Table_Lookups, EnclosureTypesMarkedInPaddedLines) {
+  const auto results = Calculate(48, {Velmora_Entry("Enclosure_Use_List", 2), Velmora_Entry("Enclosure_Outdoor_Table", 8)});
+  ASSERT_FALSE(results.Is_Alert);
+  EXPECT_EQ(results.Results_Text,
+            "NEMA Enclosure Types\n\nResults: \n"
+            "Suitable Enclosure Types (X):\n"
+            "NEMA 3:   \nNEMA 3R:  \nNEMA 3S:  \nNEMA 3X:  \nNEMA 3RX: \nNEMA 3SX: \n"
+            "NEMA 4:   \nNEMA 4X:  \nNEMA 6:   \nNEMA 6P:  X\n"
+            "\nUser Inputs: \n"
+            "Enclosure Use: Outdoor Use\n"
+            "Protection Against: Prolonged Submersion");
+  const auto indoor =
+      Calculate(48, {Velmora_Entry("Enclosure_Use_List", 1), Velmora_Entry("Enclosure_Indoor_Table", 9)});
+  const auto lines = fixture::Lines(indoor.Results_Text);
+  const std::vector<std::string> marks(lines.begin() + 4, lines.begin() + 14);
+  EXPECT_EQ(marks, (std::vector<std::string>{"NEMA 1:   ", "NEMA 2:   ", "NEMA 4:   ", "NEMA 4X:  X", "NEMA 5:   ",
+                                             "NEMA 6:   ", "NEMA 6P:  X", "NEMA 12:  ", "NEMA 12K: ", "NEMA 13:  "}));
+}
+
+TEST(Table_Lookups, EveryCalculationAsksForItsInputsFirst) {
+  for (const auto& calculation : Calculation_Catalogue()) {
+    const auto results = Calculate(calculation.Calculation_Number, {});
+    Expect_Alert(results, "Alert_Message_All_Inputs_Required");
+    EXPECT_EQ(results.Calculation_Number, calculation.Calculation_Number);
+  }
+}
+
+}  // namespace
+}  // namespace velmora

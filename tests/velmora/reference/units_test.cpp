@@ -1,0 +1,80 @@
+#include "velmora/reference/units.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace velmora {
+namespace {
+
+TEST(Units, MeasurementSettingGivesTheUnits) {
+  struct Case {
+    const char* setting;
+    const char* measurement;
+    double multiplier;
+    const char* small;
+    const char* area;
+  };
+  const Case cases[] = {
+      {"Standard", "Standard", 1, "\"", " in\u00B2"},
+      {"Metric", "Metric", 2.54, " cm", " cm\u00B2"},
+      {"", "Standard", 1, "\"", " in\u00B2"},        // anything but "Metric" is standard
+      {"metric", "Standard", 1, "\"", " in\u00B2"},  // the comparison is exact
+  };
+  for (const auto& c : cases) {
+    const Units units = Derive_Units(c.setting, "Fahrenheit");
+    EXPECT_EQ(units.Measurement, c.measurement) << c.setting;
+    EXPECT_EQ(units.Measurement_Multiplier_Small, c.multiplier) << c.setting;
+    EXPECT_EQ(units.Measurement_Small, c.small) << c.setting;
+    EXPECT_EQ(units.Measurement_Area, c.area) << c.setting;
+  }
+}
+
+TEST(Units, SwitchingBackToStandardRestoresEveryField) {
+  Units units = Derive_Units("Metric", "Celsius");
+  units.Set_Measurement_Values("Standard");
+  const Units standard;
+  EXPECT_EQ(units.Measurement, standard.Measurement);
+  EXPECT_EQ(units.Measurement_Multiplier_Small, standard.Measurement_Multiplier_Small);
+  EXPECT_EQ(units.Measurement_Small, standard.Measurement_Small);
+  EXPECT_EQ(units.Measurement_Area, standard.Measurement_Area);
+}
+
+TEST(Units, TemperatureSymbolFollowsTheSetting) {
+  EXPECT_EQ(Derive_Units("Standard", "Fahrenheit").Temperature_Symbol, "\u00B0F");
+  EXPECT_EQ(Derive_Units("Standard", "Celsius").Temperature_Symbol, "\u00B0C");
+  EXPECT_EQ(Derive_Units("Standard", "Kelvin").Temperature_Symbol, "\u00B0F");
+}
+
+TEST(Units, CelsiusConversionRoundsWithTheEightFivesFactor) {
+  const Units celsius = Derive_Units("Standard", "Celsius");
+  const std::pair<double, double> cases[] = {
+      {78, 26}, {32, 0}, {212, 100}, {0, -18}, {86, 30},
+      // the correction-factor bounds the ampacity calculation converts
+      {50, 10}, {51, 11}, {59, 15}, {60, 16}, {176, 80}, {177, 81}, {185, 85},
+      {31.5, 0},  // rounds to zero, never to a negative zero
+  };
+  for (const auto& [fahrenheit, expected] : cases) {
+    const auto value = celsius.Set_Temperature_Value(fahrenheit);
+    ASSERT_TRUE(value.has_value()) << fahrenheit;
+    EXPECT_EQ(*value, expected) << fahrenheit;
+    EXPECT_FALSE(std::signbit(*value) && *value == 0) << fahrenheit;
+  }
+}
+
+TEST(Units, ConversionWritesBackOnlyForCelsius) {
+  Temperature_Value_Request request{78};
+  EXPECT_EQ(Derive_Units("Standard", "Celsius").Set_Temperature_Value(request), 26);
+  EXPECT_EQ(request.Value, 26);
+
+  Temperature_Value_Request unchanged{78};
+  EXPECT_EQ(Derive_Units("Standard", "Fahrenheit").Set_Temperature_Value(unchanged), 78);
+  EXPECT_EQ(unchanged.Value, 78);
+
+  Temperature_Value_Request unknown{78};
+  EXPECT_FALSE(Derive_Units("Standard", "Kelvin").Set_Temperature_Value(unknown).has_value());
+  EXPECT_EQ(unknown.Value, 78);
+}
+
+}  // namespace
+}  // namespace velmora
