@@ -1,0 +1,193 @@
+// Shortening of texts, the press animation of icon buttons, re-entering the scene,
+// developer switches and the image sheets.
+
+#include <algorithm>
+#include <cctype>
+#include <fstream>
+#include <sstream>
+
+#include "velmora/app/toolkit/functions.h"
+#include "velmora/app/ui.h"
+
+namespace velmora {
+
+namespace {
+
+// The UTF-8 text cut into whole characters.
+std::vector<std::string> Characters(const std::string& text) {
+  std::vector<std::string> out;
+  for (size_t i = 0; i < text.size();) {
+    const auto lead = static_cast<unsigned char>(text[i]);
+    size_t n = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 1;
+    n = std::min(n, text.size() - i);
+    out.push_back(text.substr(i, n));
+    i += n;
+  }
+  return out;
+}
+
+std::string Join(const std::vector<std::string>& characters) {
+  std::string out;
+  for (const auto& c : characters) out += c;
+  return out;
+}
+
+std::string Lower(std::string s) {
+  std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return s;
+}
+
+// Resident memory of the process in kilobytes, where the system tells it.
+double Resident_Kilobytes() {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line)) {
+    if (line.rfind("VmRSS:", 0) == 0) {
+      std::istringstream in(line.substr(6));
+      double kb = 0;
+      in >> kb;
+      return kb;
+    }
+  }
+  return 0;
+}
+
+}  // namespace
+
+// ------------------------------------------------------------------ Truncate_String
+
+std::string Functions::Truncate_String(const Truncate_Request& request) {
+  const std::string text = request.Text ? *request.Text : std::string(" ");
+  auto characters = Characters(text);
+  if (request.Keyboard_Input && characters.size() > 16) {
+    characters.resize(16);
+    return Join(characters);
+  }
+  const std::string& font = request.Font_Name.empty() ? Regular_Font(app) : request.Font_Name;
+  stage::Font_Registry& fonts = app.Stage.fonts();
+  auto width = [&](const std::string& t) { return fonts.measure(font, request.Font_Size, t); };
+  if (width(text) <= request.Width) return text;
+
+  std::erase_if(characters, [](const std::string& c) { return c == "\u00B2" || c == "\u00B3"; });
+  while (!characters.empty() && width(Join(characters)) > request.Width) characters.pop_back();
+  characters.resize(characters.size() >= 3 ? characters.size() - 3 : 0);
+  return Join(characters) + "...";
+}
+
+// ------------------------------------------------------------------ Animate_Button
+
+void Functions::Animate_Button(const Animate_Button_Request& request) {
+  if (!request.Button || !request.Complete_Function) return;
+  if (request.Phase != request.Action_State || button_animation_lock_) return;
+  button_animation_lock_ = true;
+
+  stage::Stage& s = app.Stage;
+  auto button = request.Button.lock();
+  double total = 0;
+  if (request.Animation == "Right") {
+    button->to_front();
+    if (auto* parent = button->parent()) parent->to_front();
+    const float x = button->x;
+    s.transition_to(request.Button, {.x = x + 20, .time = 100});
+    s.transition_to(request.Button, {.x = x, .time = 100, .delay = 100});
+    total = 200;
+  } else {
+    const float big = request.Original_Scale + 0.15f, normal = request.Original_Scale;
+    for (const auto& object : {request.Button, request.Second_Object}) {
+      if (!object) continue;
+      s.transition_to(object, {.x_scale = big, .y_scale = big, .time = 50});
+      s.transition_to(object, {.x_scale = normal, .y_scale = normal, .time = 50, .delay = 50});
+    }
+    total = 100;
+  }
+  // The end is a timer rather than a transition's completion: a button removed during
+  // its animation loses its transitions, and the lock must still be released.
+  const float start_x = button->x;
+  s.timer(total, [this, request, start_x] {
+    auto button = request.Button.lock();
+    if (button) {
+      if (request.Animation == "Right") {
+        button->x = start_x;
+      } else {
+        for (const auto& object : {request.Button, request.Second_Object})
+          if (auto o = object.lock()) o->x_scale = o->y_scale = request.Original_Scale;
+      }
+      request.Complete_Function({.Name = request.Name, .Parameters = request.Parameters});
+    }
+    button_animation_lock_ = false;
+  });
+}
+
+// ------------------------------------------------------------------ Reload_Current_Scene
+
+void Functions::Reload_Current_Scene() {
+  const std::string name = app.Scenes->current_name();
+  if (name.empty()) return;
+  app.Scenes->remove_scene(name);
+  app.Stage.timer(1000, [this, name] {
+    stage::Params params{{"Name", app.Scenes->variable("Calculation_Name")},
+                         {"Image", app.Scenes->variable("Calculation_Image")}};
+    app.Scenes->go_to(name, {.effect = stage::Scene_Effect::none, .time = 0, .params = std::move(params)});
+  });
+}
+
+// ------------------------------------------------------------------ Application_Debugging
+
+void Functions::Application_Debugging(const Debugging_Switches& switches) {
+  if (!switches.Enable_Debugging) return;
+  auto console = app.Console;
+  if (switches.Scene_Debugging) app.Scenes->trace = [console](const std::string& s) { console("Scene: " + s); };
+  if (switches.Save_File_Debugging && app.Save_Me) app.Save_Me->Save_File_Debug = true;
+  if (switches.Enable_Memory_Monitor && !memory_monitor_) {
+    if (!Memory_Figures) Memory_Figures = [] { return std::pair<double, double>{Resident_Kilobytes(), 0}; };
+    memory_monitor_ = app.Stage.on_frame([this](double) {
+      const auto [kilobytes, texture_bytes] = Memory_Figures();
+      std::ostringstream line;
+      line << "Memory: " << kilobytes / 1000 << " MB, Texture Memory: " << texture_bytes / 1000000 << " MB";
+      app.Console(line.str());
+    });
+  }
+  if (switches.Get_Font_Name.Font_Name_Enabled) {
+    const std::string wanted = switches.Get_Font_Name.Font_Name;
+    console("Installed Font Names That Include '" + wanted + "'");
+    for (const auto& name : app.Stage.fonts().names())
+      if (Lower(name).find(Lower(wanted)) != std::string::npos) console("Font Name: " + name);
+  }
+}
+
+// ------------------------------------------------------------------ calculation icon sheet
+
+void Functions::Setup_Calculation_Icon_Sheet() {
+  std::vector<Calculation_Icon_Entry> entries;
+  const auto& icons = app.Properties->Calculation_Icons;
+  for (size_t i = 0; i < icons.size(); ++i) {
+    Calculation_Icon_Entry entry;
+    static_cast<Calculation_Icon&>(entry) = icons[i];
+    if (app.Header) {
+      const int number = static_cast<int>(i) + 1;
+      const auto& caption = Text_Node(app.Header->Language_Text, {"Home_Scene", "Icon_Text", number});
+      if (caption.is_string()) entry.Caption = caption.get<std::string>();
+      const auto& list = Text_Node(app.Header->Language_Text, {"Home_Scene", "Calculation_Lists", number});
+      if (list.is_array())
+        for (const auto& name : list)
+          if (name.is_string()) entry.List.push_back(name.get<std::string>());
+    }
+    entries.push_back(std::move(entry));
+  }
+  // Before the home scene has chosen an order the icons are offered by caption.
+  if (std::holds_alternative<std::monostate>(app.Scenes->variable("Home_Selection")))
+    std::stable_sort(entries.begin(), entries.end(),
+                     [](const auto& a, const auto& b) { return a.Caption < b.Caption; });
+
+  auto sheet = std::make_shared<stage::Image_Sheet>();
+  sheet->path = VELMORA_ASSET_DIR "/images/Calculation_Icons.png";
+  sheet->width = 480;
+  sheet->height = 1200;
+  for (const auto& e : entries)
+    sheet->frames.push_back({static_cast<int>(e.x), static_cast<int>(e.y), static_cast<int>(e.width),
+                             static_cast<int>(e.height)});
+  Calculation_Icon_Sheet_Parameters = std::move(entries);
+  Calculation_Icon_Sheet = std::move(sheet);
+}
+
+}  // namespace velmora
