@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <map>
+#include <set>
+
 #include "reference_fixture.h"
 #include "velmora/reference/format.h"
 
@@ -401,6 +405,66 @@ TEST(Table_Lookups, EveryCalculationAsksForItsInputsFirst) {
     Expect_Alert(results, "Alert_Message_All_Inputs_Required");
     EXPECT_EQ(results.Calculation_Number, calculation.Calculation_Number);
   }
+}
+
+
+// Every combination of options of every calculation, in both measurement settings and both
+// temperature units: each answers, or gives only the alerts its own lookups can give. With
+// every selection made, "All inputs required" would mean an option that its table lacks.
+TEST(Table_Lookups, EveryOptionCombinationAnswersInEveryUnitSetting) {
+  const std::map<int, std::set<std::string>> allowed_alerts = {
+      {37, {"Alert_Message_Correction_Missing", "Alert_Message_Conductor_Size_Missing"}},
+      {38, {"Alert_Message_Horsepower_Bad"}},
+      {40, {"Alert_Message_Insulation_Type_Bad"}},
+      {45, {"Alert_Message_No_Conduit_Area"}},
+  };
+  const Units settings[] = {Derive_Units("Standard", "Fahrenheit"), Derive_Units("Standard", "Celsius"),
+                            Derive_Units("Metric", "Fahrenheit"), Derive_Units("Metric", "Celsius")};
+  int answered = 0;
+  for (const auto& calculation : Calculation_Catalogue()) {
+    const std::string name = Calculation_Name(fixture::Texts(), calculation);
+    for (const Units& units : settings) {
+      // Walk the combinations input by input; a dependent list is built from its input's value.
+      std::function<void(size_t, Results_Array&)> walk = [&](size_t index, Results_Array& values) {
+        if (index == calculation.Inputs.size()) {
+          const auto results = Compute_Results(calculation, values, fixture::Data().tables, fixture::Texts(), units);
+          if (results.Is_Alert) {
+            const auto allowed = allowed_alerts.find(calculation.Calculation_Number);
+            EXPECT_TRUE(allowed != allowed_alerts.end() && allowed->second.count(results.Alert_Text_Key))
+                << name << ": " << results.Alert_Text_Key << " for " << To_Json(values).dump();
+            return;
+          }
+          ++answered;
+          EXPECT_EQ(results.Results_Text.rfind(name + "\n\nResults: \n", 0), 0u) << name;
+          EXPECT_NE(results.Results_Text.find("\n\nUser Inputs: \n"), std::string::npos) << name;
+          EXPECT_EQ(results.Results_Text.find("nan"), std::string::npos) << name;
+          EXPECT_EQ(results.Results_Text.find("inf"), std::string::npos) << name;
+          EXPECT_EQ(results.Values, values) << name;
+          return;
+        }
+        const auto& input = calculation.Inputs[index];
+        if (input.Kind == Input_Kind::Number) {
+          values.push_back(Default_Value(input, units));
+          walk(index + 1, values);
+          values.pop_back();
+          return;
+        }
+        const std::string parent =
+            input.Depends_On >= 0 ? Stored_Text(values[static_cast<size_t>(input.Depends_On)]) : std::string();
+        const auto options = Build_Option_List(calculation, static_cast<int>(index), fixture::Data().tables,
+                                               fixture::Texts(), parent);
+        EXPECT_FALSE(options.empty()) << name << " input " << index << " for " << parent;
+        for (const auto& option : options) {
+          values.push_back(option.Caption);
+          walk(index + 1, values);
+          values.pop_back();
+        }
+      };
+      Results_Array values;
+      walk(0, values);
+    }
+  }
+  EXPECT_GT(answered, 4000);
 }
 
 }  // namespace
