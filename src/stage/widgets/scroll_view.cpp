@@ -180,7 +180,12 @@ bool Scroll_View::handle_touch(const Touch_Event& e) {
         begin_drag(e);
         return true;
       }
-      if (tracking_ && touch_id_ != e.id && is_dragging()) return false;  // a second finger
+      if (is_dragging()) {
+        if (touch_id_ != e.id && s->focus(touch_id_) == this) return false;  // a second finger
+        // The drag's touch was taken away without an end: let go of the content.
+        y_.release(e.time);
+        x_.release(e.time);
+      }
       tracking_ = true;
       touch_id_ = e.id;
       track_x_ = e.x;
