@@ -340,3 +340,19 @@ TEST_F(ScrollViewTest, HorizontalScrollingIsOffUnlessAsked) {
   stage.advance(300);
   stage.touch(Touch_Phase::ended, 100, 300);
 }
+
+TEST_F(ScrollViewTest, DragWhoseTouchWasTakenAwayLetsGoAtTheNextTouch) {
+  auto other = stage.new_rect(stage.root(), 0, 0, 1, 1);
+  other->on_touch = [](const Touch_Event&) { return true; };
+  stage.touch(Touch_Phase::began, 160, 300, /*id=*/0);
+  stage.touch(Touch_Phase::moved, 160, 400, 0);  // pulled past the top
+  ASSERT_TRUE(view->is_dragging());
+  stage.set_focus(other, 0);  // someone else takes the finger; the view never hears the end
+  stage.touch(Touch_Phase::ended, 160, 400, 0);
+  stage.touch(Touch_Phase::began, 160, 300, /*id=*/1);
+  stage.advance(300);
+  stage.touch(Touch_Phase::ended, 160, 300, 1);
+  EXPECT_FALSE(view->is_dragging());
+  stage.advance(1000);
+  EXPECT_EQ(view->content_position(), 0);  // the stretched content went back
+}
