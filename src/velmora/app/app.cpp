@@ -1,0 +1,83 @@
+#include "velmora/app/app.h"
+
+#include "velmora/app/header.h"
+#include "velmora/app/scenes/home_scene.h"
+#include "velmora/app/toolkit/functions.h"
+
+namespace velmora {
+
+App::App(App_Environment environment)
+    : Stage(environment.Stage),
+      Services(environment.Services),
+      System(std::move(environment.System)),
+      Storage(environment.Storage),
+      Console(std::move(environment.Console)),
+      flags_(environment.Flags ? environment.Flags : &own_flags_) {
+  // The status bar is the platform's; the desktop host has none to hide.
+  Config = Load_App_Config();
+  Global_Table = {.Application_Number = 5, .iOS_Store_Key = Config.iOS_Store_Key};
+
+  // The layers, back to front. The header group is made here and filled by Header, so
+  // that it lies above every scene from the first frame.
+  auto& root = Stage.root();
+  Background_Layer = Stage.new_group(root);
+  Scene_Layer = Stage.new_group(root);
+  Calculator_Layer = Stage.new_group(root);
+  Header_Group = Stage.new_group(root);
+  Top_Layer = Stage.new_group(root);
+  for (auto* layer : {Background_Layer.get(), Scene_Layer.get(), Calculator_Layer.get(), Header_Group.get(),
+                      Top_Layer.get()})
+    layer->set_anchor(0, 0);
+  Scenes = std::make_unique<stage::Scene_Manager>(Stage, *Scene_Layer);
+  Register_Home_Scene(*this);
+
+  Save_Me = std::make_unique<velmora::Save_Me>(Storage);
+  Save_Me->Console = Console;
+  Themes = std::make_unique<Theme_Handler>(*Save_Me);
+  Properties = std::make_unique<velmora::Properties>(Config, *Themes);
+  Functions = std::make_unique<velmora::Functions>(*this);
+  Header = std::make_unique<velmora::Header>(*this);
+  Header->Load();
+
+  Services.analytics_init(Config.Analytics_Key_For(System.platform_name));
+  Functions->Show_Analytical_Events = true;
+  Scenes->release_on_change = true;
+  Functions->Application_Debugging(Debugging_Switches{});
+  orientation_listener_ = Stage.on_orientation([this](const stage::Orientation_Event& e) { On_Orientation(e); });
+}
+
+App::~App() {
+  Stage.remove_listener(orientation_listener_);
+  // The tree outlives the modules; nothing in it may call back into them.
+  Scenes.reset();
+  for (auto& layer : {Background_Layer, Scene_Layer, Calculator_Layer, Header_Group, Top_Layer})
+    if (auto* l = layer.get()) l->remove_self();
+}
+
+void App::On_Orientation(const stage::Orientation_Event& event) {
+  // Lying flat changes nothing; a turn re-lays the header first, then the open
+  // alert, then the scene.
+  if (event.type == stage::Orientation::face_up || event.type == stage::Orientation::face_down) return;
+  Functions->Current_Orientation = velmora::Functions::Orientation_Name(event.type);
+  const Orientation_Request request{Functions->Current_Orientation};
+  Header->Header_Orientation_Handler(request);
+  Functions->User_Alert_Orientation_Handler();
+  Functions->Current_Scene_Orientation_Handler(request);
+}
+
+std::shared_ptr<void> Start_Velmora(stage::App_Context& context) {
+  struct Running {
+    explicit Running(const std::filesystem::path& folder) : storage(folder) {}
+    stage::storage storage;
+    std::unique_ptr<App> app;
+  };
+  auto running = std::make_shared<Running>(context.documents);
+  running->app = std::make_unique<App>(App_Environment{.Stage = context.stage,
+                                                       .Services = context.services,
+                                                       .System = context.system,
+                                                       .Storage = running->storage,
+                                                       .Flags = &context.flags});
+  return running;
+}
+
+}  // namespace velmora

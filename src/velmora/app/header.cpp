@@ -1,0 +1,189 @@
+#include "velmora/app/header.h"
+
+#include "velmora/app/app.h"
+#include "velmora/app/toolkit/functions.h"
+#include "velmora/app/ui.h"
+#include "velmora/core/user_settings.h"
+
+namespace velmora {
+
+namespace {
+constexpr int Menu_Frame = 29;
+constexpr int Calculator_Frame = 28;
+}  // namespace
+
+Header::Header(App& a) : app(a), Language_Text(nlohmann::json::object()) {
+  User_Agreement_Orientation_Handler = [](const Orientation_Request&) { return true; };
+  Scene_Selection_Window_Close = [](const Close_Request&) { return true; };
+  Scene_Selection_Window_Layout = [](const Orientation_Request&) { return true; };
+}
+
+Header::~Header() = default;
+
+stage::Group& Header::Get_Header_Group() { return *app.Header_Group; }
+
+void Header::Load() {
+  // H4: the settings record, reset to the defaults when missing, incomplete or asked to.
+  User_Settings = User_Settings::Load_At_Start(*app.Save_Me).Record;
+  // H5 to H7: texts and units.
+  Load_Language_Text();
+  Units = Derive_Units(User_Settings::Measurement(User_Settings), User_Settings::Temperature(User_Settings));
+  // H8, H9: the bar, laid out for the orientation the device is in.
+  Build_Header_Bar();
+  Header_Orientation_Handler({app.Functions->Current_Orientation});
+
+  for (auto [name, flag] : std::initializer_list<std::pair<const char*, bool*>>{
+           {"Main_Menu_Active", &Main_Menu_Active},
+           {"Main_Menu_Transition", &Main_Menu_Transition},
+           {"Main_Menu_Secondary_Window_Active", &Main_Menu_Secondary_Window_Active},
+           {"Main_Menu_Secondary_Window_Transition", &Main_Menu_Secondary_Window_Transition},
+           {"Settings_Selection_Active", &Settings_Selection_Active},
+           {"Settings_Selection_Transition", &Settings_Selection_Transition},
+           {"Help_Window_Active", &Help_Window_Active},
+           {"Help_Window_Transition", &Help_Window_Transition},
+           {"Results_Window_Active", &Results_Window_Active},
+           {"Results_Window_Transition", &Results_Window_Transition},
+           {"Save_Calculation_Window_Active", &Save_Calculation_Window_Active},
+           {"Save_Calculation_Window_Transition", &Save_Calculation_Window_Transition},
+           {"User_Agreement_Active", &User_Agreement_Active},
+           {"User_Agreement_Transition", &User_Agreement_Transition},
+           {"Scene_Selection_Window_Active", &Scene_Selection_Window_Active},
+           {"Scene_Selection_Window_Transition", &Scene_Selection_Window_Transition},
+           {"Block_Touches", &Block_Touches}})
+    app.Register_Flag(name, [flag] { return *flag; });
+
+  // H10: the home scene half a second after start.
+  app.Stage.timer(500, [this] {
+    app.Functions->Reset_Current_Scene_Orientation_Handler();
+    app.Scenes->go_to(App::Home_Scene_Name, {.effect = stage::Scene_Effect::fade, .time = 500});
+  });
+
+  // H11: the terms until they are accepted.
+  const bool accepted = User_Settings::Accepted(User_Settings);
+  if (!accepted) Show_User_Agreement_Window();
+
+  // H12: the What's New notice, its number stored at once so that it shows only once.
+  const auto& number = Text_Node(Language_Text, {"Whats_New", "Whats_New_Settings_Number"});
+  if (accepted && number.is_number() && User_Settings::Whats_New_Number(User_Settings) != number.get<double>()) {
+    Block_Touches = true;
+    app.Stage.timer(1500, [this] { Show_Whats_New(); });
+    Write_Settings([&](nlohmann::json& record) { record["Whats_New_Number"] = number; });
+  }
+}
+
+bool Header::Write_Settings(const std::function<void(nlohmann::json&)>& change) {
+  nlohmann::json written;
+  const bool saved = User_Settings::Write(*app.Save_Me, change, &written);
+  if (written.is_object()) User_Settings = written;
+  else change(User_Settings);
+  return saved;
+}
+
+void Header::Load_Language_Text() {
+  Language_Text = Load_Language_Table(Languages, User_Settings::Language(User_Settings), app.System.platform_name,
+                                      app.System.target_store);
+}
+
+void Header::Show_Whats_New() {
+  const auto shown = app.Functions->Create_User_Alert({
+      .Title = Text(Language_Text, "Whats_New", "Whats_New_Title"),
+      .Text = Text(Language_Text, "Whats_New", "Whats_New_Message"),
+      .On_Complete = [this] { Block_Touches = false; },
+  });
+  // An alert already on screen refuses the notice; the buttons must not stay blocked.
+  if (!shown) Block_Touches = false;
+}
+
+void Header::Build_Header_Bar() {
+  auto& stage = app.Stage;
+  background_ = stage.new_rect(*app.Background_Layer, 0, 0, 1, 1);
+  background_->set_anchor(0, 0);
+  background_->fill = Theme_Color(app, "Application_Background");
+
+  auto& group = Get_Header_Group();
+  bar_ = stage.new_rect(group, 0, 0, 1, 1);
+  bar_->set_anchor(0, 0);
+  bar_->fill = Theme_Color(app, "Header_Background_Color");
+  bar_->on_touch = [](const stage::Touch_Event&) { return true; };
+
+  Header_Title = stage.new_text(group, "", 0, 0, Bold_Font(app), 18, 0, stage::Text_Align::center);
+  Header_Title->embossed = true;
+  Header_Title->color = Theme_Color(app, "Header_Title_Color");
+
+  auto sheet = app.Functions->Application_Sheet;
+  menu_button_ = stage.new_image(group, sheet, Menu_Frame, 40, 40);
+  menu_button_->name = "Menu";
+  calculator_button_ = stage.new_image(group, sheet, Calculator_Frame, 40, 40);
+  calculator_button_->name = "Calculator";
+  menu_button_->on_touch = [this](const stage::Touch_Event& e) {
+    if (User_Agreement_Active || !User_Settings::Accepted(User_Settings) || Block_Touches) return true;
+    app.Functions->Animate_Button({.Button = menu_button_,
+                                   .Complete_Function = [this](const Button_Animation_Result&) { Press_Menu(); },
+                                   .Phase = stage::touch_phase_name(e.phase),
+                                   .Name = "Menu",
+                                   .Original_Scale = static_cast<float>(button_scale_)});
+    return true;
+  };
+  calculator_button_->on_touch = [this](const stage::Touch_Event& e) {
+    if (Block_Touches) return true;
+    app.Functions->Animate_Button({.Button = calculator_button_,
+                                   .Complete_Function = [this](const Button_Animation_Result&) { Press_Calculator(); },
+                                   .Phase = stage::touch_phase_name(e.phase),
+                                   .Name = "Calculator",
+                                   .Original_Scale = static_cast<float>(button_scale_)});
+    return true;
+  };
+}
+
+// The main menu and the calculator overlay are opened from here once they exist.
+void Header::Press_Menu() {}
+void Header::Press_Calculator() {}
+
+void Header::Header_Orientation_Handler(const Orientation_Request& request) {
+  const bool landscape = request.Orientation == "Landscape";
+  const auto& vp = app.Stage.viewport();
+  Header_Height = landscape ? 30 : 40;
+  title_size_ = landscape ? 16 : 18;
+  button_scale_ = landscape ? 0.75 : 1;
+  const float top = vp.origin_y, left = vp.origin_x, width = vp.visible_width;
+  const float edge = landscape ? 15 : 20;
+
+  bar_->set_position(left, top);
+  bar_->set_size(width, static_cast<float>(Header_Height));
+  Bottom_Of_Header = top + Header_Height;
+
+  Header_Title->set_font(Bold_Font(app), title_size_);
+  Header_Title->set_text(app.Functions->Truncate_String(
+      {.Text = Header_Title_Full_Text, .Width = width - 100, .Font_Name = Bold_Font(app), .Font_Size = title_size_}));
+  // While the title is moving its own animation places it.
+  if (!app.Stage.transitioning(Header_Title.get()))
+    Header_Title->set_position(left + width / 2, top + static_cast<float>(Header_Height) / 2);
+
+  background_->set_position(left, top);
+  background_->set_size(width, vp.visible_height);
+
+  const float centre_y = top + static_cast<float>(Header_Height) / 2 - 1;
+  for (auto& [button, x] : {std::pair{menu_button_, left + edge}, std::pair{calculator_button_, left + width - edge}}) {
+    button->set_position(x, centre_y);
+    button->x_scale = button->y_scale = static_cast<float>(button_scale_);
+  }
+
+  User_Agreement_Orientation_Handler(request);
+  background_->to_back();
+}
+
+void Header::Set_Header_Text(const Header_Text_Request& request) {
+  if (!request.Text) return;
+  Header_Title_Full_Text = *request.Text;
+  const std::string shown = app.Functions->Truncate_String(
+      {.Text = *request.Text, .Width = app.Stage.viewport().visible_width - 100, .Font_Name = Bold_Font(app), .Font_Size = 18});
+  auto title = Header_Title;
+  app.Stage.transition_to(title, {.y = -200.f, .time = 500, .on_complete = [this, title, shown] {
+                                    if (!title) return;
+                                    title->set_text(shown);
+                                    const float centre = app.Stage.viewport().origin_y + static_cast<float>(Header_Height) / 2;
+                                    app.Stage.transition_to(title, {.y = centre, .time = 500, .delay = 100});
+                                  }});
+}
+
+}  // namespace velmora

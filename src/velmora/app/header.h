@@ -1,0 +1,101 @@
+#pragma once
+// The header module: the bar above every scene, the header group in which the header's
+// windows and the alerts are placed, the text table, the settings record and the units.
+
+#include <functional>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "stage/core/display.h"
+#include "stage/core/stage.h"
+#include "velmora/core/language_handler.h"
+#include "velmora/reference/units.h"
+#include "velmora/text/text_table.h"
+
+namespace velmora {
+
+class App;
+
+struct Orientation_Request {
+  std::string Orientation = "Portrait";  // "Portrait" or "Landscape"
+};
+
+struct Close_Request {
+  std::function<void()> On_Complete;
+};
+
+struct Header_Text_Request {
+  std::optional<std::string> Text;
+};
+
+class Header {
+ public:
+  // Sets the fields to their starting values; Load() then runs the load steps.
+  explicit Header(App& app);
+  ~Header();
+  // The header's load steps: settings, texts, units, the bar, its first layout, the
+  // timer to the home scene, the terms window or the What's New notice.
+  void Load();
+
+  App& app;
+  Language_Handler Languages;
+  Text_Table Language_Text;
+  nlohmann::json User_Settings;  // the record in force
+  velmora::Units Units;          // Measurement, multipliers, suffixes, Temperature_Symbol
+
+  double Header_Height = 0;
+  double Bottom_Of_Header = 0;
+  bool Block_Touches = false;
+
+  // The What's New notice as an alert; its closing releases the header's buttons.
+  void Show_Whats_New();
+  // The settings record written by the writers' rule: load, change, save. Keeps the
+  // in-memory record in step; false when the save failed.
+  bool Write_Settings(const std::function<void(nlohmann::json&)>& change);
+
+  // Window flags of the windows the header holds.
+  bool Main_Menu_Active = false, Main_Menu_Transition = false;
+  bool Main_Menu_Secondary_Window_Active = false, Main_Menu_Secondary_Window_Transition = false;
+  bool Settings_Selection_Active = false, Settings_Selection_Transition = false;
+  bool Help_Window_Active = false, Help_Window_Transition = false;
+  bool Results_Window_Active = false, Results_Window_Transition = false;
+  bool Save_Calculation_Window_Active = false, Save_Calculation_Window_Transition = false;
+  bool User_Agreement_Active = false, User_Agreement_Transition = false;
+  bool Scene_Selection_Window_Active = false, Scene_Selection_Window_Transition = false;
+
+  // Layout steps of the header's windows, run by the orientation handler; each window
+  // installs its own while it is open.
+  std::function<bool(const Orientation_Request&)> User_Agreement_Orientation_Handler;
+  // The home scene's selection window: its close operation and layout step, do-nothing
+  // while it is closed.
+  std::function<bool(const Close_Request&)> Scene_Selection_Window_Close;
+  std::function<bool(const Orientation_Request&)> Scene_Selection_Window_Layout;
+
+  stage::Group& Get_Header_Group();
+  void Set_Header_Text(const Header_Text_Request& request);
+  void Header_Orientation_Handler(const Orientation_Request& request);
+  void Load_Language_Text();
+  void Show_User_Agreement_Window();
+
+  // The title object, for tests and the script driver; its full text is kept apart.
+  stage::Ref<stage::Text> Header_Title;
+  std::string Header_Title_Full_Text;
+
+ private:
+  void Build_Header_Bar();
+  stage::Ref<stage::Group> terms_window_;
+  bool terms_closing_ = false;
+  void Layout_Terms_Window(const Orientation_Request& request);
+  void Accept_Terms();
+  void Decline_Terms();
+  void Press_Menu();
+  void Press_Calculator();
+
+  stage::Ref<stage::Rect> background_, bar_;
+  stage::Ref<stage::Image> menu_button_, calculator_button_;
+  double button_scale_ = 1;
+  float title_size_ = 18;
+};
+
+}  // namespace velmora

@@ -1,0 +1,123 @@
+#include "velmora/app/scenes/home_scene.h"
+
+#include "velmora/app/app.h"
+#include "velmora/app/header.h"
+#include "velmora/app/scenes/scene_selection_window.h"
+#include "velmora/app/toolkit/functions.h"
+#include "velmora/app/ui.h"
+#include "velmora/core/properties.h"
+
+namespace velmora {
+
+namespace {
+
+class Home_Scene final : public stage::Scene {
+ public:
+  explicit Home_Scene(App& app) : app_(app) {
+    // Each entry loads the scene afresh.
+    app_.Functions->Reset_Current_Scene_Orientation_Handler();
+    app_.Scenes->set_variable("Home_Selection", false);
+    app_.Header->Scene_Selection_Window_Close = [](const Close_Request&) { return true; };
+  }
+
+  void create(stage::Group& view, const stage::Params&) override {
+    if (!app_.Functions->Calculation_Icon_Sheet) app_.Functions->Setup_Calculation_Icon_Sheet();
+    view_ = stage::Ref<stage::Group>(std::static_pointer_cast<stage::Group>(view.shared_from_this()));
+    title_ = Text_Node(app_.Header->Language_Text, {"Individual_Applications_List", Edition_Icon_Number}).is_string()
+                 ? Text_Node(app_.Header->Language_Text, {"Individual_Applications_List", Edition_Icon_Number}).get<std::string>()
+                 : std::string();
+    logo_ = app_.Stage.new_image(view, app_.Functions->Calculation_Icon_Sheet, Edition_Icon_Number, 240, 240);
+    logo_->alpha = static_cast<float>(app_.Properties->Colors.Alpha("Calculation_Logo_Alpha", 0.2));
+    app_.Header->Set_Header_Text({title_});
+
+    app_.Functions->Current_Scene_Orientation_Handler = [this](const Orientation_Request& request) {
+      Layout(request);
+      return true;
+    };
+    Layout({app_.Functions->Current_Orientation});
+
+    auto& header = *app_.Header;
+    if (!header.User_Agreement_Active && !header.User_Agreement_Transition) {
+      Offer();
+    } else {
+      // The terms window is up: offer the list at the first tick after it has gone.
+      poll_ = app_.Stage.timer(
+          50,
+          [this] {
+            auto& h = *app_.Header;
+            if (h.User_Agreement_Active || h.User_Agreement_Transition) return;
+            app_.Stage.cancel_timer(poll_);
+            poll_ = 0;
+            Offer();
+          },
+          0);
+    }
+  }
+
+  void show(stage::Scene_Phase phase, stage::Group&, const stage::Params&) override {
+    if (phase == stage::Scene_Phase::did) app_.Scenes->remove_hidden();
+  }
+
+  void destroy(stage::Group& view) override {
+    if (poll_) app_.Stage.cancel_timer(poll_);
+    app_.Header->Scene_Selection_Window_Close({});
+    view.remove_all();
+  }
+
+ private:
+  void Layout(const Orientation_Request& request) {
+    if (auto logo = logo_.get()) logo->set_position(app_.Stage.viewport().content_width / 2, app_.Stage.viewport().content_height / 2);
+    app_.Header->Scene_Selection_Window_Layout(request);
+  }
+
+  void Offer() {
+    app_.Scenes->set_variable("Home_Selection", true);
+    const auto* icon = app_.Properties->Icon(Edition_Icon_Number);
+    std::vector<std::string> names;
+    const auto& list = Text_Node(app_.Header->Language_Text, {"Home_Scene", "Calculation_Lists", Edition_Icon_Number});
+    if (list.is_array())
+      for (const auto& n : list)
+        if (n.is_string()) names.push_back(n.get<std::string>());
+    Show_Scene_Selection_Window(app_, *view_, {.List = names,
+                                               .File_Name = icon ? icon->File_Name : "Velmora",
+                                               .Title = title_,
+                                               .Image = Edition_Icon_Number,
+                                               .Divided_Scenes = icon ? icon->Divided_File_Names : std::vector<std::string>{""}});
+  }
+
+  App& app_;
+  stage::Ref<stage::Group> view_;
+  stage::Ref<stage::Image> logo_;
+  std::string title_;
+  stage::Timer_Id poll_ = 0;
+};
+
+// Stands in for the calculation scene until it is built: says which calculation was chosen.
+class Calculation_Placeholder final : public stage::Scene {
+ public:
+  explicit Calculation_Placeholder(App& app) : app_(app) {}
+  void create(stage::Group& view, const stage::Params& params) override {
+    const std::string name = stage::value_or<std::string>(stage::param(params, "Name"), "");
+    app_.Header->Set_Header_Text({name});
+    const auto& vp = app_.Stage.viewport();
+    auto text = app_.Stage.new_text(view, name + "\n\nThis calculation's screen is not built yet.", vp.content_width / 2,
+                                    vp.content_height / 2, Regular_Font(app_), 16, vp.content_width - 40,
+                                    stage::Text_Align::center);
+    text->color = Theme_Color(app_, "Application_Text_Color");
+  }
+  void show(stage::Scene_Phase phase, stage::Group&, const stage::Params&) override {
+    if (phase == stage::Scene_Phase::did) app_.Scenes->remove_hidden();
+  }
+
+ private:
+  App& app_;
+};
+
+}  // namespace
+
+void Register_Home_Scene(App& app) {
+  app.Scenes->register_scene(App::Home_Scene_Name, [&app] { return std::make_unique<Home_Scene>(app); });
+  app.Scenes->register_scene(App::Calculation_Scene_Name, [&app] { return std::make_unique<Calculation_Placeholder>(app); });
+}
+
+}  // namespace velmora

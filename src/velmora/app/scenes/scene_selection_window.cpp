@@ -1,0 +1,166 @@
+#include "velmora/app/scenes/scene_selection_window.h"
+
+#include "stage/widgets/table_view.h"
+#include "velmora/app/app.h"
+#include "velmora/app/header.h"
+#include "velmora/app/toolkit/functions.h"
+#include "velmora/app/ui.h"
+
+namespace velmora {
+
+namespace {
+
+struct Window_State {
+  App& app;
+  Scene_Selection_Request request;
+  stage::Ref<stage::Group> group;
+  stage::Ref<stage::Group> pieces;
+  std::shared_ptr<Modal_Background> dim;
+  stage::Transition_Id opening = 0;
+};
+
+void Choose(const std::shared_ptr<Window_State>& state, const std::string& name) {
+  App& app = state->app;
+  const auto request = state->request;
+  app.Header->Scene_Selection_Window_Close({.On_Complete = [&app, request, name] {
+    app.Functions->Reset_Current_Scene_Orientation_Handler();
+    app.Scenes->set_variable("Calculation_Name", name);
+    app.Scenes->set_variable("Calculation_Image", static_cast<double>(request.Image));
+    if (app.Functions->Current_Orientation == "Landscape")
+      if (auto* v = app.Scenes->view(App::Home_Scene_Name)) v->alpha = 0.1f;
+    app.Scenes->go_to("Scripts." + request.File_Name,
+                      {.effect = stage::Scene_Effect::slide_up,
+                       .time = 250,
+                       .params = {{"Name", name},
+                                  {"Image", static_cast<double>(request.Image)},
+                                  {"File_Name", request.File_Name},
+                                  {"Divided_Scenes", request.Divided_Scenes.empty() ? std::string() : request.Divided_Scenes.front()}}});
+  }});
+}
+
+void Layout(const std::shared_ptr<Window_State>& state, const Orientation_Request& orientation) {
+  App& app = state->app;
+  auto* group = state->group.get();
+  if (!group) return;
+  auto& stage = app.Stage;
+  const auto& vp = stage.viewport();
+  const bool landscape = orientation.Orientation == "Landscape";
+  const float top = vp.origin_y, left = vp.origin_x, width = vp.visible_width, height = vp.visible_height;
+  const float header_height = static_cast<float>(app.Header->Header_Height);
+
+  if (auto old = state->pieces.get()) old->remove_self();
+  state->pieces = stage.new_group(*group);
+  auto& pieces = *state->pieces;
+  pieces.set_anchor(0, 0);
+
+  const float body_width = landscape ? height : width;
+  const float body_left = landscape ? left + (width - body_width) / 2 : left;
+  const float body_top = landscape ? top : top + (vp.content_height / 2 - header_height);
+  const float strip_height = landscape ? header_height : 40;
+  const float list_top = body_top + strip_height, list_bottom = top + height - 60;
+
+  auto body = stage.new_rect(pieces, body_left, body_top, body_width, top + height - body_top);
+  body->set_anchor(0, 0);
+  body->fill = Theme_Color(app, "Home_Selection_Window_Background_Color");
+  body->on_touch = [](const stage::Touch_Event&) { return true; };
+  auto strip = stage.new_rect(pieces, body_left, body_top, body_width, strip_height);
+  strip->set_anchor(0, 0);
+  strip->fill = Theme_Color(app, "Home_Selection_Window_Header_Color");
+  const float title_size = landscape ? 18 : 22;
+  auto title = stage.new_text(pieces,
+                              app.Functions->Truncate_String({.Text = state->request.Title, .Width = body_width,
+                                                              .Font_Name = Bold_Font(app), .Font_Size = title_size}),
+                              body_left + body_width / 2, body_top + strip_height / 2, Bold_Font(app), title_size, 0,
+                              stage::Text_Align::center);
+  title->embossed = true;
+  title->color = Theme_Color(app, "Home_Selection_Window_Title_Color");
+
+  std::weak_ptr<Window_State> weak = state;
+  auto table = stage::Table_View::create(
+      pieces, {.view = {.left = body_left,
+                        .top = list_top,
+                        .width = body_width,
+                        .height = list_bottom - list_top,
+                        .name = "Scene_Selection_List"},
+               .row_height = 45,
+               .row_color = Theme_Color(app, "List_Selection_Widget_Row"),
+               .over_color = Theme_Color(app, "List_Selection_Widget_Row_Hover"),
+               .line_color = Theme_Color(app, "List_Selection_Widget_Row_Line"),
+               .on_row_render =
+                   [&app, weak](stage::Row& row) {
+                     auto s = weak.lock();
+                     if (!s || row.index >= s->request.List.size()) return;
+                     auto text = app.Stage.new_text(*row.view, s->request.List[row.index], 20, row.height / 2,
+                                                    Regular_Font(app), 14, 0, stage::Text_Align::left);
+                     text->set_anchor(0, 0.5f);
+                     text->color = Theme_Color(app, "List_Selection_Widget_Row_Text");
+                   },
+               .on_row_touch =
+                   [weak](const stage::Row_Touch& touch) {
+                     auto s = weak.lock();
+                     if (!s || touch.index >= s->request.List.size()) return;
+                     if (touch.phase == stage::Row_Phase::release || touch.phase == stage::Row_Phase::tap)
+                       Choose(s, s->request.List[touch.index]);
+                   }});
+  for (size_t i = 0; i < state->request.List.size(); ++i) table->insert_row();
+
+  auto separator = stage.new_rect(pieces, body_left, list_bottom, body_width, 2);
+  separator->set_anchor(0, 0);
+  separator->fill = Theme_Color(app, "Home_Selection_Window_Header_Color");
+
+  if (state->dim) state->dim->Change_Orientation();
+  if (!app.Header->Scene_Selection_Window_Transition) group->y = 0;
+}
+
+}  // namespace
+
+void Show_Scene_Selection_Window(App& app, stage::Group& scene_view, Scene_Selection_Request request) {
+  auto& header = *app.Header;
+  if (header.Scene_Selection_Window_Active || header.Scene_Selection_Window_Transition) return;
+  header.Scene_Selection_Window_Transition = true;
+
+  auto& stage = app.Stage;
+  const auto& vp = stage.viewport();
+  auto state = std::make_shared<Window_State>(Window_State{app, std::move(request)});
+  state->group = stage.new_group(scene_view);
+  state->group->set_anchor(0, 0);
+  state->group->name = "Scene_Selection_Window";
+  // The dimming layer lies behind the window; tapping it does nothing.
+  state->dim = app.Functions->Show_Modal_Background({.Function = [] {}, .Full_Screen = false, .Display_Group = state->group});
+
+  header.Scene_Selection_Window_Layout = [state](const Orientation_Request& o) {
+    Layout(state, o);
+    return true;
+  };
+  header.Scene_Selection_Window_Close = [state](const Close_Request& close) {
+    App& a = state->app;
+    auto& h = *a.Header;
+    a.Stage.cancel_transition(state->opening);
+    h.Scene_Selection_Window_Transition = true;
+    if (state->dim) state->dim->Destroy();
+    h.Scene_Selection_Window_Layout = [](const Orientation_Request&) { return true; };
+    h.Scene_Selection_Window_Close = [](const Close_Request&) { return true; };
+    const auto& v = a.Stage.viewport();
+    a.Stage.transition_to(state->group, {.y = v.visible_height, .time = 350, .easing = stage::Easing::in_back,
+                                          .on_complete = [state, close] {
+                                            if (close.On_Complete) close.On_Complete();
+                                            if (auto g = state->group.get()) g->remove_self();
+                                            state->app.Header->Scene_Selection_Window_Active = false;
+                                            state->app.Header->Scene_Selection_Window_Transition = false;
+                                          }});
+    return true;
+  };
+
+  Layout(state, {app.Functions->Current_Orientation});
+  state->group->y = vp.visible_height;  // just below the screen
+  state->opening = stage.transition_to(state->group, {.y = 0.f, .time = 350, .delay = 200, .easing = stage::Easing::out_back,
+                                                      .on_complete = [state] {
+                                                        App& a = state->app;
+                                                        if (auto g = state->group.get()) g->y = 0;
+                                                        a.Header->Scene_Selection_Window_Transition = false;
+                                                        if (state->request.On_Complete) state->request.On_Complete();
+                                                        a.Header->Scene_Selection_Window_Active = true;
+                                                      }});
+}
+
+}  // namespace velmora

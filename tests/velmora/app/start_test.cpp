@@ -1,0 +1,170 @@
+// The application from launch to the home scene, driven headless on the manual clock.
+#include <fstream>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "stage/host/headless_host.h"
+#include "velmora/app/app.h"
+#include "velmora/app/header.h"
+#include "velmora/app/toolkit/functions.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class StartTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    documents = fs::temp_directory_path() /
+                ("velmora-start-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    fs::remove_all(documents);
+    fs::create_directories(documents);
+  }
+  void TearDown() override {
+    host.reset();
+    storage.reset();
+    fs::remove_all(documents);
+  }
+  void Write_Settings(const nlohmann::json& record) { std::ofstream(documents / "User_Settings.json") << record.dump(); }
+  nlohmann::json Read_Settings() {
+    std::ifstream in(documents / "User_Settings.json");
+    return nlohmann::json::parse(in, nullptr, false);
+  }
+  nlohmann::json Accepted_Settings(double whats_new) {
+    return {{"Toggle", false}, {"Accepted", true}, {"Language", 1}, {"Measurement", "Standard"},
+            {"Code_Release", "NEC 2014"}, {"Temperature", "Fahrenheit"}, {"Theme", "Dark"},
+            {"Whats_New_Number", whats_new}, {"Bender_Type", "Hand Bender"},
+            {"First_Help", std::vector<int>(217, 0)}};
+  }
+  void Start(stage::Orientation orientation = stage::Orientation::portrait) {
+    host = std::make_unique<stage::Headless_Host>(
+        stage::Headless_Options{.width = 1080, .height = 1920, .orientation = orientation, .documents = documents});
+    ASSERT_TRUE(host->start([this](stage::App_Context& c) {
+      storage = std::make_unique<stage::storage>(c.documents);
+      auto made = std::make_shared<velmora::App>(velmora::App_Environment{
+          .Stage = c.stage, .Services = c.services, .System = c.system, .Storage = *storage, .Flags = &c.flags});
+      app = made.get();
+      return made;
+    }));
+  }
+  bool Flag(const std::string& name) {
+    for (auto& [n, v] : host->flags().read())
+      if (n == name) return v;
+    ADD_FAILURE() << "no flag " << name;
+    return false;
+  }
+  fs::path documents;
+  std::unique_ptr<stage::storage> storage;
+  std::unique_ptr<stage::Headless_Host> host;
+  velmora::App* app = nullptr;
+};
+
+const char* Whats_New_Title = "What's New";
+
+}  // namespace
+
+TEST_F(StartTest, FirstStartShowsTermsAndTheNoticeOnlyASecondAfterAccepting) {
+  Start();
+  // The defaults are on disk at once, laid out with line breaks and tabs.
+  auto settings = Read_Settings();
+  ASSERT_TRUE(settings.is_object());
+  EXPECT_EQ(settings["Accepted"], false);
+  EXPECT_EQ(settings["Whats_New_Number"], 0);
+  {
+    std::ifstream in(documents / "User_Settings.json");
+    std::string text((std::istreambuf_iterator<char>(in)), {});
+    EXPECT_NE(text.find("\n\t"), std::string::npos);
+  }
+  EXPECT_TRUE(Flag("Block_Touches"));
+  EXPECT_TRUE(Flag("User_Agreement_Transition"));
+  host->advance(250 + 450);
+  EXPECT_TRUE(Flag("User_Agreement_Active"));
+  EXPECT_FALSE(Flag("User_Agreement_Transition"));
+  host->advance(2000);
+  // The home scene waits for the terms: no list yet, and no notice.
+  EXPECT_FALSE(Flag("Scene_Selection_Window_Transition"));
+  EXPECT_FALSE(Flag("Scene_Selection_Window_Active"));
+  EXPECT_FALSE(host->text_visible(Whats_New_Title));
+  EXPECT_FALSE(host->text_visible("Conductor Ampacity"));
+
+  ASSERT_TRUE(host->tap_text("Accept"));
+  settings = Read_Settings();
+  EXPECT_EQ(settings["Accepted"], true);
+  EXPECT_EQ(settings["Whats_New_Number"], 1999);
+  host->advance(990);
+  EXPECT_FALSE(host->text_visible(Whats_New_Title));
+  host->advance(20);
+  EXPECT_TRUE(Flag("User_Alert_Active"));
+  EXPECT_FALSE(Flag("User_Agreement_Active"));
+  host->advance(400);
+  EXPECT_TRUE(host->text_visible(Whats_New_Title));
+  // The list was offered once the terms window had gone.
+  EXPECT_TRUE(Flag("Scene_Selection_Window_Active"));
+  EXPECT_TRUE(Flag("Block_Touches"));
+  ASSERT_TRUE(host->tap_text("OK"));
+  host->advance(400);
+  EXPECT_FALSE(Flag("Block_Touches"));
+  EXPECT_FALSE(Flag("User_Alert_Active"));
+}
+
+TEST_F(StartTest, DeclineEndsTheAppWithoutWriting) {
+  Start();
+  const auto before = Read_Settings();
+  host->advance(800);
+  ASSERT_TRUE(host->tap_text("Decline"));
+  EXPECT_TRUE(host->ended());
+  EXPECT_EQ(Read_Settings(), before);
+}
+
+TEST_F(StartTest, AcceptedWithThisNumberShowsNoNoticeAndTheButtonsRespond) {
+  Write_Settings(Accepted_Settings(1999));
+  Start();
+  EXPECT_FALSE(Flag("Block_Touches"));
+  EXPECT_FALSE(Flag("User_Agreement_Transition"));
+  host->advance(3000);
+  EXPECT_FALSE(host->text_visible(Whats_New_Title));
+  EXPECT_TRUE(Flag("Scene_Selection_Window_Active"));
+  EXPECT_FALSE(Flag("Block_Touches"));
+  for (const char* name : {"Conductor Ampacity", "Motor Full-Load Current", "Circular Mils"})
+    EXPECT_TRUE(host->text_visible(name)) << name;
+  // The header's buttons respond at once: the menu button's press animation runs.
+  host->tap(20, app->Header->Bottom_Of_Header - 20);
+  EXPECT_TRUE(app->Functions->Button_Animation_Running());
+}
+
+TEST_F(StartTest, AnotherNumberShowsTheNoticeAfter1500msAndStoresTheNumberFirst) {
+  Write_Settings(Accepted_Settings(1500));
+  Start();
+  EXPECT_TRUE(Flag("Block_Touches"));
+  EXPECT_EQ(Read_Settings()["Whats_New_Number"], 1999);  // stored before it is shown
+  host->advance(1490);
+  EXPECT_FALSE(Flag("User_Alert_Active"));
+  host->advance(20);
+  EXPECT_TRUE(Flag("User_Alert_Active"));
+}
+
+TEST_F(StartTest, ToggleTrueResetsToTheDefaultsAndAsksForTheTermsAgain) {
+  auto record = Accepted_Settings(1999);
+  record["Toggle"] = true;
+  record["Theme"] = "Light";
+  Write_Settings(record);
+  Start();
+  auto settings = Read_Settings();
+  EXPECT_EQ(settings["Accepted"], false);
+  EXPECT_EQ(settings["Theme"], "Dark");
+  EXPECT_TRUE(Flag("User_Agreement_Transition"));
+}
+
+TEST_F(StartTest, LandscapeStartLaysTheHeaderOutThirtyHigh) {
+  Write_Settings(Accepted_Settings(1999));
+  Start(stage::Orientation::landscape_left);
+  host->advance(20);
+  EXPECT_EQ(app->Header->Header_Height, 30);
+  EXPECT_EQ(app->Functions->Current_Orientation, "Landscape");
+  host->advance(2000);
+  EXPECT_TRUE(host->text_visible("Conductor Ampacity"));
+  host->rotate(stage::Orientation::portrait);
+  EXPECT_EQ(app->Header->Header_Height, 40);
+  EXPECT_TRUE(host->text_visible("Conductor Ampacity"));
+}
