@@ -64,12 +64,14 @@ bool Headless_Host::start(const App_Starter& starter) {
 bool Headless_Host::ended() const { return stage_->exit_requested() || services_.exit_requested(); }
 
 void Headless_Host::advance(double ms) {
-  double left = ms;
-  while (left > 1e-9 && !ended()) {
-    const double step = std::min(left, Stage::frame_ms);
-    clock_.advance(step);
-    left -= step;
+  // Steps at exact multiples of a frame from the start and the last on the exact target,
+  // so that waits add up without rounding (500 ms after a start at 500 is 1000, exactly).
+  const double start = clock_.now_ms(), target = start + std::max(0.0, ms);
+  for (int k = 1; !ended(); ++k) {
+    const double t = std::min(target, start + k * Stage::frame_ms);
+    clock_.set(t);
     stage_->update();
+    if (t >= target) break;
   }
 }
 
@@ -88,13 +90,13 @@ bool Headless_Host::tap_text(const std::string& text) {
 
 void Headless_Host::drag(float x1, float y1, float x2, float y2, double ms) {
   stage_->touch(Touch_Phase::began, x1, y1);
-  double done = 0;
-  while (done < ms - 1e-9 && !ended()) {
-    const double step = std::min(ms - done, Stage::frame_ms);
-    advance(step);
-    done += step;
-    const float p = static_cast<float>(done / ms);
+  const double start = clock_.now_ms();
+  for (int k = 1; ms > 0 && !ended(); ++k) {
+    const double t = std::min(start + ms, start + k * Stage::frame_ms);
+    advance(t - clock_.now_ms());
+    const float p = static_cast<float>((t - start) / ms);
     stage_->touch(Touch_Phase::moved, x1 + (x2 - x1) * p, y1 + (y2 - y1) * p);
+    if (t >= start + ms) break;
   }
   if (ms <= 0) stage_->touch(Touch_Phase::moved, x2, y2);
   stage_->touch(Touch_Phase::ended, x2, y2);

@@ -261,7 +261,12 @@ TEST(Program_Headless, RunsAScriptFromTheCommandLine) {
   const auto ok = run_program(common + " --script '" + (dir / "ok.txt").string() + "' --size 720x1280");
   EXPECT_EQ(ok.code, 0) << ok.output;
   EXPECT_TRUE(std::filesystem::exists(dir / "start.png"));
-  EXPECT_NE(ok.output.find("text "), std::string::npos) << ok.output;
+  // Whatever the app shows, the dump holds only text and flag lines.
+  std::regex dump_line(R"((text -?[0-9.]+ -?[0-9.]+ [0-9.]+ [0-9.]+ ".*")|(flag \S+ (true|false)))");
+  std::istringstream lines(ok.output);
+  int count = 0;
+  for (std::string l; std::getline(lines, l); ++count) EXPECT_TRUE(std::regex_match(l, dump_line)) << l;
+  EXPECT_GT(count, 0);
 
   const auto bad = run_program(common + " --script '" + (dir / "bad.txt").string() + "'");
   EXPECT_EQ(bad.code, 1);
