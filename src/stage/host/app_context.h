@@ -18,6 +18,9 @@ struct App_Context {
   System_Info system;
   std::filesystem::path documents;  // the application's documents folder (exists)
   Flag_Registry& flags;             // states the script driver's dump reports
+  // Saves the screen as it is now, at the device's pixels, as a PNG file; false when it
+  // could not be written. Every host sets it.
+  std::function<bool(const std::filesystem::path& png)> capture_screen{};
 };
 
 // Builds the application on the stage and returns what keeps it alive; the host holds

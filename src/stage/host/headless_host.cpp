@@ -56,6 +56,7 @@ Headless_Host::~Headless_Host() {
 
 bool Headless_Host::start(const App_Starter& starter) {
   context_ = std::make_unique<App_Context>(App_Context{*stage_, services_, system_, documents_, flags_});
+  context_->capture_screen = [this](const std::filesystem::path& png) { return screenshot(png); };
   app_ = starter ? starter(*context_) : nullptr;
   stage_->flush_deferred();
   return app_ != nullptr;

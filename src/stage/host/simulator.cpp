@@ -9,6 +9,7 @@
 #include <map>
 
 #include "stage/host/canvas.h"
+#include "stage/host/capture.h"
 #include "stage/services/desktop_services.h"
 #include "stage/services/storage.h"
 
@@ -141,6 +142,7 @@ int run_simulator(const Simulator_Options& options, const App_Starter& start) {
     {
       auto canvas = std::make_unique<Canvas>(renderer);
       App_Context context{stage, services, system, documents, flags};
+      context.capture_screen = [&stage](const std::filesystem::path& png) { return capture_png(stage, png); };
       std::shared_ptr<void> app = start ? start(context) : nullptr;
       stage.flush_deferred();
 
@@ -212,6 +214,8 @@ int run_simulator(const Simulator_Options& options, const App_Starter& start) {
                                                                  : Orientation::landscape_left);
                   const Window_Size s = window_for(stage.viewport());
                   SDL_SetWindowSize(window, s.w, s.h);
+                  // Centred again, so that the turned window stays on the desktop.
+                  SDL_SetWindowPosition(window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
                 }
               } else if (!e.key.repeat) {
                 Key_Event k{!command && sym == SDLK_b ? "back" : key_name(sym), Key_Phase::down, command, shift};

@@ -5,10 +5,12 @@
 #include <SDL_image.h>
 
 #include <cmath>
+#include <cstring>
 #include <fstream>
 
 #include <unistd.h>
 
+#include "stage/host/capture.h"
 #include "stage/host/headless_host.h"
 
 namespace stage {
@@ -313,6 +315,43 @@ TEST_F(Canvas_Test, TextFieldsShowPlaceholderTextAndCaret) {
   EXPECT_TRUE(near(at(262, 100), grey));
   EXPECT_TRUE(near(at(58, 100), grey));
   EXPECT_TRUE(near(at(160, 83), grey));
+}
+
+TEST_F(Canvas_Test, CapturesOutsideTheFrameLoopShowTheSamePicture) {
+  rect(stage().root(), 0, 0, 320, 480, {0.2f, 0.4f, 0.6f, 1});
+  rect(stage().root(), 100, 100, 50, 50, red);
+  stage().new_text(stage().root(), "Captured ½", 160, 300, "Inter-Black", 30);
+  const auto dir = std::filesystem::path(::testing::TempDir()) / ("capture-" + std::to_string(getpid()));
+  // The app's capture (as the screenshot key uses it) and the stand-alone one.
+  Headless_Host& h = *host;
+  bool started = false;
+  h.start([&](App_Context& c) {
+    started = c.capture_screen && c.capture_screen(dir / "app.png");
+    return std::make_shared<int>(0);
+  });
+  ASSERT_TRUE(started);
+  ASSERT_TRUE(capture_png(stage(), dir / "direct.png"));
+  host->render();
+  for (const char* name : {"app.png", "direct.png"}) {
+    SDL_Surface* loaded = IMG_Load((dir / name).string().c_str());
+    ASSERT_TRUE(loaded) << name;
+    SDL_Surface* s = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(loaded);
+    ASSERT_EQ(s->w, 1080);
+    ASSERT_EQ(s->h, 1920);
+    int differing = 0;
+    for (int y = 0; y < s->h; y += 7)
+      for (int x = 0; x < s->w; x += 7) {
+        Uint32 v;
+        std::memcpy(&v, static_cast<Uint8*>(s->pixels) + y * s->pitch + x * 4, 4);
+        Pixel p;
+        SDL_GetRGBA(v, s->format, &p.r, &p.g, &p.b, &p.a);
+        differing += !(p == host->pixel(x, y));
+      }
+    EXPECT_EQ(differing, 0) << name;
+    SDL_FreeSurface(s);
+  }
+  std::filesystem::remove_all(dir);
 }
 
 }  // namespace
