@@ -26,6 +26,9 @@ std::shared_ptr<Modal_Background> Functions::Show_Modal_Background(const Modal_B
   rect->name = parameters.Name;
   rect->fill = Theme_Color(app, "Modal_Background");
   rect->alpha = Alpha(app, "Modal_Background_Alpha_Default", 0.01);
+  // The back curves of its fades dip below zero opacity for a moment; it must still
+  // swallow every touch then.
+  rect->hit_test_invisible = true;
   // The listener keeps the record alive for as long as the rectangle is in the tree.
   rect->on_touch = [background](const stage::Touch_Event& e) { return background->Touch(e); };
   background->Object = rect;

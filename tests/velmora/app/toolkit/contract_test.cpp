@@ -1,0 +1,121 @@
+// The scene contract: hooks' defaults and resets, window flags, orientation at load.
+#include "toolkit_fixture.h"
+
+namespace toolkit_test {
+namespace {
+
+using velmora::Functions;
+using velmora::Orientation_Request;
+
+TEST_F(Toolkit, HooksDoNothingAndReturnTrueUntilInstalledAndAfterReset) {
+  Functions& f = F();
+  // Results or Clear before any calculation scene has installed its hooks.
+  EXPECT_TRUE(f.Results_Button_Function());
+  EXPECT_TRUE(f.Clear_Fields_Function());
+  EXPECT_TRUE(f.Load_Calculation_Function({.Variables = {"12", "THHN"}}));
+  EXPECT_TRUE(f.Active_Alert_Close_Function());
+  EXPECT_TRUE(f.User_Alert_Orientation_Handler());
+  EXPECT_TRUE(f.Active_User_List_Close_Function());
+  EXPECT_TRUE(f.Load_Window_Close_Function());
+  for (auto* hook : {&f.Current_Scene_Orientation_Handler, &f.User_List_Window_Orientation_Handler,
+                     &f.Load_Window_Orientation_Handler, &f.Keyboard_Orientation_Handler,
+                     &f.Button_Bar_Orientation_Handler})
+    EXPECT_TRUE((*hook)(Orientation_Request{"Landscape"}));
+
+  // Installed hooks run; each reset puts the default back.
+  int calls = 0;
+  std::vector<std::string> loaded;
+  f.Results_Button_Function = [&] { ++calls; return false; };
+  f.Clear_Fields_Function = [&] { ++calls; return false; };
+  f.Load_Calculation_Function = [&](const velmora::Load_Calculation_Request& r) { loaded = r.Variables; return false; };
+  f.Current_Scene_Orientation_Handler = [&](const Orientation_Request&) { ++calls; return false; };
+  EXPECT_FALSE(f.Results_Button_Function());
+  EXPECT_FALSE(f.Clear_Fields_Function());
+  EXPECT_FALSE(f.Load_Calculation_Function({.Variables = {"4/0", "75°C"}}));
+  EXPECT_FALSE(f.Current_Scene_Orientation_Handler({"Portrait"}));
+  EXPECT_EQ(calls, 3);
+  EXPECT_EQ(loaded, (std::vector<std::string>{"4/0", "75°C"}));
+  f.Reset_Results_Button_Function();
+  f.Reset_Clear_Fields_Function();
+  f.Reset_Load_Calculation_Function();
+  f.Reset_Current_Scene_Orientation_Handler();
+  EXPECT_TRUE(f.Results_Button_Function());
+  EXPECT_TRUE(f.Clear_Fields_Function());
+  EXPECT_TRUE(f.Load_Calculation_Function({}));
+  EXPECT_TRUE(f.Current_Scene_Orientation_Handler({"Portrait"}));
+  EXPECT_EQ(calls, 3);
+
+  f.Keyboard_Orientation_Handler = [&](const Orientation_Request&) { ++calls; return false; };
+  f.Load_Window_Close_Function = [&] { ++calls; return false; };
+  f.Reset_Hooks();
+  EXPECT_TRUE(f.Keyboard_Orientation_Handler({"Portrait"}));
+  EXPECT_TRUE(f.Load_Window_Close_Function());
+  EXPECT_EQ(calls, 3);
+}
+
+TEST_F(Toolkit, ContractStartsAtItsInitialValues) {
+  Functions& f = F();
+  EXPECT_EQ(f.Current_Orientation, "Portrait");
+  EXPECT_EQ(f.Load_Calculation_Reference_Data.Calculation_Number, 0);
+  EXPECT_EQ(f.Last_File_Name, "");
+  EXPECT_TRUE(f.Show_Analytical_Events);  // set by start-up
+  EXPECT_FALSE(f.Exit_Alert_Active);
+  ASSERT_TRUE(f.Application_Sheet);
+  EXPECT_EQ(f.Application_Sheet->frames.size(), 65u);
+}
+
+TEST_F(Toolkit, EveryWindowFlagIsListedUnderItsNameAndReadLive) {
+  const char* names[] = {"User_Alert_Active",
+                         "User_Alert_Transition",
+                         "Exit_Alert_Active",
+                         "User_List_Active",
+                         "User_List_Transition",
+                         "Load_Calculation_Window_Active",
+                         "Load_Calculation_Window_Transition",
+                         "Calculation_Button_Bar_Transition"};
+  bool* members[] = {&F().User_Alert_Active,
+                     &F().User_Alert_Transition,
+                     &F().Exit_Alert_Active,
+                     &F().User_List_Active,
+                     &F().User_List_Transition,
+                     &F().Load_Calculation_Window_Active,
+                     &F().Load_Calculation_Window_Transition,
+                     &F().Calculation_Button_Bar_Transition};
+  auto read = [&](const std::string& name) -> std::optional<bool> {
+    for (const auto& [n, value] : app->Flags().read())
+      if (n == name) return value;
+    return std::nullopt;
+  };
+  for (size_t i = 0; i < std::size(names); ++i) {
+    SCOPED_TRACE(names[i]);
+    ASSERT_EQ(read(names[i]), false);
+    *members[i] = true;
+    EXPECT_EQ(read(names[i]), true);
+    *members[i] = false;
+  }
+}
+
+TEST(Toolkit_Orientation, DeviceOrientationsMapToTheTwoLayouts) {
+  using O = stage::Orientation;
+  const std::pair<O, const char*> cases[] = {{O::portrait, "Portrait"},          {O::portrait_upside_down, "Portrait"},
+                                             {O::landscape_left, "Landscape"},   {O::landscape_right, "Landscape"},
+                                             {O::face_up, "Portrait"},           {O::face_down, "Portrait"}};
+  for (const auto& [o, name] : cases) EXPECT_EQ(Functions::Orientation_Name(o), name) << stage::orientation_name(o);
+}
+
+TEST_F(Toolkit, OrientationIsTakenFromTheDeviceWhenTheModuleLoads) {
+  Start(stage::Orientation::landscape_right);
+  EXPECT_EQ(F().Current_Orientation, "Landscape");
+}
+
+TEST_F(Toolkit, ChangingTheSceneResetsTheSceneOrientationHandlerFirst) {
+  int laid_out = 0;
+  F().Current_Scene_Orientation_Handler = [&](const Orientation_Request&) { ++laid_out; return true; };
+  F().Change_Scene(velmora::App::Home_Scene_Name, {.effect = stage::Scene_Effect::fade, .time = 500});
+  // A rotation while the scene changes lays out the header, not the leaving scene.
+  EXPECT_TRUE(F().Current_Scene_Orientation_Handler({"Landscape"}));
+  EXPECT_EQ(laid_out, 0);
+}
+
+}  // namespace
+}  // namespace toolkit_test

@@ -1,0 +1,85 @@
+#pragma once
+// The whole application on a manual clock and a temporary documents folder, settled on
+// the home scene with the terms accepted and no notice due, so that the toolkit's parts
+// can be driven by touches and time.
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "stage/core/clock.h"
+#include "stage/core/stage.h"
+#include "stage/services/recording_services.h"
+#include "stage/services/storage.h"
+#include "velmora/app/app.h"
+#include "velmora/app/header.h"
+#include "velmora/app/toolkit/functions.h"
+#include "velmora/app/ui.h"
+
+namespace toolkit_test {
+
+namespace fs = std::filesystem;
+
+class Toolkit : public ::testing::Test {
+ public:
+  void SetUp() override { Start(stage::Orientation::portrait); }
+  void TearDown() override {
+    app.reset();
+    storage.reset();
+    fs::remove_all(documents);
+  }
+
+  void Start(stage::Orientation orientation, bool simulator = false) {
+    app.reset();
+    documents = fs::temp_directory_path() /
+                ("velmora-toolkit-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    fs::remove_all(documents);
+    fs::create_directories(documents);
+    std::ofstream(documents / "User_Settings.json")
+        << nlohmann::json{{"Toggle", false},          {"Accepted", true},          {"Language", 1},
+                          {"Measurement", "Standard"}, {"Code_Release", "NEC 2014"}, {"Temperature", "Fahrenheit"},
+                          {"Theme", "Dark"},           {"Whats_New_Number", 1999},  {"Bender_Type", "Hand Bender"},
+                          {"First_Help", std::vector<int>(217, 0)}}
+               .dump();
+    storage = std::make_unique<stage::storage>(documents);
+    stage.set_screen(320, 480, orientation);
+    app = std::make_unique<velmora::App>(velmora::App_Environment{
+        .Stage = stage,
+        .Services = services,
+        .System = {.platform_name = "Linux", .target_store = "none", .simulator = simulator},
+        .Storage = *storage,
+        .Console = [this](const std::string& line) { console.push_back(line); }});
+    stage.advance(1500);  // the home scene is in and settled
+  }
+
+  velmora::Functions& F() { return *app->Functions; }
+
+  void Tap(float x, float y) {
+    stage.touch(stage::Touch_Phase::began, x, y);
+    stage.touch(stage::Touch_Phase::ended, x, y);
+  }
+  // Centre of an object on the content area.
+  static stage::Point Centre(const stage::Object& o) {
+    const stage::Rect_F b = o.content_bounds();
+    return {b.x + b.w / 2, b.y + b.h / 2};
+  }
+  void Tap(const stage::Object& o) {
+    const auto c = Centre(o);
+    Tap(c.x, c.y);
+  }
+
+  stage::Manual_Clock clock;
+  stage::Stage stage{clock};
+  stage::Recording_Services services;
+  fs::path documents;
+  std::unique_ptr<stage::storage> storage;
+  std::unique_ptr<velmora::App> app;
+  std::vector<std::string> console;
+};
+
+}  // namespace toolkit_test
