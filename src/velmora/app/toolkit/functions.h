@@ -16,6 +16,7 @@
 #include <string_view>
 #include <type_traits>
 #include <utility>
+#include <variant>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -256,6 +257,11 @@ struct Truncate_Request {
   bool Keyboard_Input = false;
 };
 
+struct Format_Number_Request {
+  std::variant<double, std::string> Number;  // a number, or a numeric text used as it is
+  bool Comma = false;                        // group the whole part by thousands
+};
+
 struct Button_Animation_Result {
   std::string Name;
   nlohmann::json Parameters;
@@ -364,6 +370,8 @@ class Functions {
   void Setup_Calculation_Icon_Sheet();
 
   // --- small utilities ---
+  // The reference code's number writer (velmora::Format_Number), as the toolkit offers it.
+  static std::string Format_Number(const Format_Number_Request& request);
   std::string Truncate_String(const Truncate_Request& request);
   void Animate_Button(const Animate_Button_Request& request);
   bool Button_Animation_Running() const { return button_animation_lock_; }

@@ -8,6 +8,7 @@
 
 #include "velmora/app/toolkit/functions.h"
 #include "velmora/app/ui.h"
+#include "velmora/reference/format.h"
 
 namespace velmora {
 
@@ -53,6 +54,13 @@ double Resident_Kilobytes() {
 }
 
 }  // namespace
+
+// ------------------------------------------------------------------ Format_Number
+
+std::string Functions::Format_Number(const Format_Number_Request& request) {
+  if (const auto* text = std::get_if<std::string>(&request.Number)) return velmora::Format_Number(*text, request.Comma);
+  return velmora::Format_Number(std::get<double>(request.Number), request.Comma);
+}
 
 // ------------------------------------------------------------------ Truncate_String
 

@@ -51,8 +51,11 @@ TEST(Toolkit_Format, FormatNumberWithSeparators) {
   const std::pair<double, const char*> cases[] = {{100, "100"},       {1000, "1,000"},        {123456, "123,456"},
                                                   {-12.5, "-12.5"},   {1e20, "1e+20"},        {1234567, "1,234,567"},
                                                   {-1234.5, "-1,234.5"}, {-123456, "-123,456"}, {123456.78, "123,456.78"}};
-  for (const auto& [n, text] : cases) EXPECT_EQ(velmora::Format_Number(n, true), text) << n;
-  EXPECT_EQ(velmora::Format_Number(1234567, false), "1234567");
+  for (const auto& [n, text] : cases) EXPECT_EQ(velmora::Functions::Format_Number({n, true}), text) << n;
+  EXPECT_EQ(velmora::Functions::Format_Number({1234567.0, false}), "1234567");
+  // A text is used as it stands: only separators are added.
+  EXPECT_EQ(velmora::Functions::Format_Number({std::string("1234.50"), true}), "1,234.50");
+  EXPECT_EQ(velmora::Functions::Format_Number({std::string("12.5"), true}), "12.5");
 }
 
 // ------------------------------------------------------------------ Animate_Button
