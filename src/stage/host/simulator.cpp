@@ -61,6 +61,14 @@ std::string key_name(int code) {
     case SDLK_MINUS:
     case SDLK_KP_MINUS: return "-";
     case SDLK_KP_PLUS: return "+";
+    case SDLK_LCTRL: return "leftControl";
+    case SDLK_RCTRL: return "rightControl";
+    case SDLK_LSHIFT: return "leftShift";
+    case SDLK_RSHIFT: return "rightShift";
+    case SDLK_LALT: return "leftAlt";
+    case SDLK_RALT: return "rightAlt";
+    case SDLK_LGUI: return "leftCommand";
+    case SDLK_RGUI: return "rightCommand";
   }
   std::string name = SDL_GetKeyName(static_cast<SDL_Keycode>(code));
   for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -189,6 +197,16 @@ int run_simulator(const Simulator_Options& options, const App_Starter& start) {
                 finger = false;
                 const Point p = to_content(e.button.x, e.button.y);
                 stage.touch(Touch_Phase::ended, p.x, p.y);
+              }
+              break;
+            case SDL_WINDOWEVENT:
+              // A finger that the window no longer hears from is lifted off, not left down.
+              if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST && finger) {
+                finger = false;
+                int mx = 0, my = 0;
+                SDL_GetMouseState(&mx, &my);
+                const Point p = to_content(mx, my);
+                stage.touch(Touch_Phase::cancelled, p.x, p.y);
               }
               break;
             case SDL_TEXTINPUT:

@@ -103,6 +103,7 @@ TEST(Simulator_Window, NamesKeysAsTheAppHearsThem) {
   EXPECT_EQ(key_name(SDLK_BACKSPACE), "deleteBack");
   EXPECT_EQ(key_name(SDLK_ESCAPE), "escape");
   EXPECT_EQ(key_name(SDLK_PERIOD), ".");
+  EXPECT_EQ(key_name(SDLK_LCTRL), "leftControl");
 }
 
 }  // namespace
