@@ -44,10 +44,13 @@ App::App(App_Environment environment)
   Scenes->release_on_change = true;
   Functions->Application_Debugging(Debugging_Switches{});
   orientation_listener_ = Stage.on_orientation([this](const stage::Orientation_Event& e) { On_Orientation(e); });
+  // In the simulator, Command/Ctrl+S saves a screenshot in the documents folder.
+  key_listener_ = Stage.on_key([this](const stage::Key_Event& e) { return System.simulator && Functions->Screenshot_Key(e); });
 }
 
 App::~App() {
   Stage.remove_listener(orientation_listener_);
+  Stage.remove_listener(key_listener_);
   // The tree outlives the modules; nothing in it may call back into them.
   Scenes.reset();
   for (auto& layer : {Background_Layer, Scene_Layer, Calculator_Layer, Header_Group, Top_Layer})
@@ -77,6 +80,8 @@ std::shared_ptr<void> Start_Velmora(stage::App_Context& context) {
                                                        .System = context.system,
                                                        .Storage = running->storage,
                                                        .Flags = &context.flags});
+  if (context.capture_screen)
+    running->app->Capture_Screen = [capture = context.capture_screen](const std::string& path) { return capture(path); };
   return running;
 }
 

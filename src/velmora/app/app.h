@@ -101,7 +101,7 @@ class App {
   void On_Orientation(const stage::Orientation_Event& event);
   stage::Flag_Registry own_flags_;
   stage::Flag_Registry* flags_;
-  stage::Listener_Id orientation_listener_ = 0;
+  stage::Listener_Id orientation_listener_ = 0, key_listener_ = 0;
 };
 
 // Starts the application for a host: the documents folder, the modules, the start-up.

@@ -168,3 +168,25 @@ TEST_F(StartTest, LandscapeStartLaysTheHeaderOutThirtyHigh) {
   EXPECT_EQ(app->Header->Header_Height, 40);
   EXPECT_TRUE(host->text_visible("Conductor Ampacity"));
 }
+
+TEST_F(StartTest, ChoosingARowOpensTheCalculationAfterTheWindowHasSlidAway) {
+  Write_Settings(Accepted_Settings(1999));
+  Start();
+  host->advance(2000);
+  ASSERT_TRUE(Flag("Scene_Selection_Window_Active"));
+  ASSERT_TRUE(host->tap_text("Circular Mils"));
+  // A second row touched while the window slides away does nothing more.
+  host->tap_text("Conductor Area");
+  EXPECT_TRUE(Flag("Scene_Selection_Window_Transition"));
+  host->advance(340);
+  EXPECT_EQ(app->Scenes->current_name(), velmora::App::Home_Scene_Name);
+  host->advance(20 + 250);
+  EXPECT_EQ(app->Scenes->current_name(), velmora::App::Calculation_Scene_Name);
+  EXPECT_EQ(stage::value_or<std::string>(app->Scenes->variable("Calculation_Name"), ""), "Circular Mils");
+  EXPECT_EQ(stage::value_or<double>(app->Scenes->variable("Calculation_Image"), 0), 3);
+  host->advance(1200);
+  EXPECT_EQ(app->Header->Header_Title_Full_Text, "Circular Mils");
+  EXPECT_EQ(app->Scenes->scene(velmora::App::Home_Scene_Name), nullptr);  // released once the new scene is up
+  EXPECT_FALSE(Flag("Scene_Selection_Window_Active"));
+  EXPECT_FALSE(Flag("Scene_Selection_Window_Transition"));
+}

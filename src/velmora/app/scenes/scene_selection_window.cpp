@@ -133,21 +133,23 @@ void Show_Scene_Selection_Window(App& app, stage::Group& scene_view, Scene_Selec
     return true;
   };
   header.Scene_Selection_Window_Close = [state](const Close_Request& close) {
-    App& a = state->app;
+    // This closure is replaced below, which destroys what it captured: work on a copy.
+    std::shared_ptr<Window_State> s = state;
+    App& a = s->app;
     auto& h = *a.Header;
-    a.Stage.cancel_transition(state->opening);
+    a.Stage.cancel_transition(s->opening);
     h.Scene_Selection_Window_Transition = true;
-    if (state->dim) state->dim->Destroy();
+    if (s->dim) s->dim->Destroy();
     h.Scene_Selection_Window_Layout = [](const Orientation_Request&) { return true; };
     h.Scene_Selection_Window_Close = [](const Close_Request&) { return true; };
     const auto& v = a.Stage.viewport();
-    a.Stage.transition_to(state->group, {.y = v.visible_height, .time = 350, .easing = stage::Easing::in_back,
-                                          .on_complete = [state, close] {
-                                            if (close.On_Complete) close.On_Complete();
-                                            if (auto g = state->group.get()) g->remove_self();
-                                            state->app.Header->Scene_Selection_Window_Active = false;
-                                            state->app.Header->Scene_Selection_Window_Transition = false;
-                                          }});
+    a.Stage.transition_to(s->group, {.y = v.visible_height, .time = 350, .easing = stage::Easing::in_back,
+                                      .on_complete = [s, close] {
+                                        if (close.On_Complete) close.On_Complete();
+                                        if (auto g = s->group.get()) g->remove_self();
+                                        s->app.Header->Scene_Selection_Window_Active = false;
+                                        s->app.Header->Scene_Selection_Window_Transition = false;
+                                      }});
     return true;
   };
 
