@@ -190,3 +190,44 @@ TEST_F(StartTest, ChoosingARowOpensTheCalculationAfterTheWindowHasSlidAway) {
   EXPECT_FALSE(Flag("Scene_Selection_Window_Active"));
   EXPECT_FALSE(Flag("Scene_Selection_Window_Transition"));
 }
+
+TEST_F(StartTest, HeaderTitleMovesOutAndBackTruncatedAndIsRetruncatedOnRotation) {
+  Write_Settings(Accepted_Settings(1999));
+  Start();
+  host->advance(2000);
+  auto& header = *app->Header;
+  const std::string long_title = "Overhead Conductor Clearances Above Roofs And Final Grade";
+  header.Set_Header_Text({long_title});
+  host->advance(250);
+  EXPECT_LT(header.Header_Title->y, header.Bottom_Of_Header - 20);  // on its way out of sight
+  host->advance(250 + 100 + 500);
+  const float centre = app->Stage.viewport().origin_y + 20;
+  EXPECT_FLOAT_EQ(header.Header_Title->y, centre);
+  const std::string shown = header.Header_Title->text();
+  EXPECT_EQ(shown.substr(shown.size() - 3), "...");
+  EXPECT_LE(header.Header_Title->width(), app->Stage.viewport().visible_width - 100);
+  EXPECT_EQ(header.Header_Title_Full_Text, long_title);
+  host->rotate(stage::Orientation::landscape_left);
+  // Wider screen and a smaller size in landscape: more of the full text fits.
+  EXPECT_GT(header.Header_Title->text().size(), shown.size());
+  header.Set_Header_Text({"Box Fill"});
+  host->advance(1200);
+  EXPECT_EQ(header.Header_Title->text(), "Box Fill");
+  header.Set_Header_Text({});  // no text: nothing happens
+  host->advance(1200);
+  EXPECT_EQ(header.Header_Title->text(), "Box Fill");
+}
+
+TEST_F(StartTest, TouchesOnTheBarNeverReachTheScene) {
+  Write_Settings(Accepted_Settings(1999));
+  Start();
+  host->advance(2000);
+  bool reached = false;
+  auto* view = app->Scenes->view(velmora::App::Home_Scene_Name);
+  ASSERT_NE(view, nullptr);
+  auto probe = app->Stage.new_rect(*view, 160, app->Header->Bottom_Of_Header - 20, 320, 40);
+  probe->on_touch = [&](const stage::Touch_Event&) { return reached = true; };
+  host->tap(160, app->Header->Bottom_Of_Header - 20);
+  EXPECT_FALSE(reached);
+  EXPECT_FALSE(app->Functions->Button_Animation_Running());
+}
