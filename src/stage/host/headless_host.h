@@ -20,7 +20,7 @@
 #include "stage/core/stage.h"
 #include "stage/host/app_context.h"
 #include "stage/host/canvas.h"
-#include "stage/host/inspect.h"
+#include "stage/host/screen_texts.h"
 #include "stage/services/recording_services.h"
 
 namespace stage {

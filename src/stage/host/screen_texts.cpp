@@ -1,4 +1,4 @@
-#include "stage/host/inspect.h"
+#include "stage/host/screen_texts.h"
 
 #include "stage/host/script.h"
 
