@@ -6,6 +6,8 @@
 #include <sstream>
 
 #include <gtest/gtest.h>
+
+#include "support/file_size_limit.h"
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -28,25 +30,6 @@ std::vector<std::string> Everything_In(const fs::path& folder) {
   return names;
 }
 
-// Lowers the largest file this process may write, as a full device would stop it.
-class File_Size_Limit {
- public:
-  explicit File_Size_Limit(rlim_t bytes) {
-    getrlimit(RLIMIT_FSIZE, &saved_);
-    old_handler_ = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit limit = saved_;
-    limit.rlim_cur = bytes;
-    setrlimit(RLIMIT_FSIZE, &limit);
-  }
-  ~File_Size_Limit() {
-    setrlimit(RLIMIT_FSIZE, &saved_);
-    std::signal(SIGXFSZ, old_handler_);
-  }
-
- private:
-  rlimit saved_{};
-  void (*old_handler_)(int) = nullptr;
-};
 
 }  // namespace
 

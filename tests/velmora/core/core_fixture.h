@@ -1,4 +1,6 @@
 #pragma once
+
+#include "support/file_size_limit.h"
 // A fresh documents folder per test, and ways to look at what lands on disk.
 
 #include <csignal>
@@ -43,22 +45,3 @@ class Documents_Test : public ::testing::Test {
   velmora::Save_Me store;
 };
 
-// Lowers the largest file this process may write, as a full device would stop a save.
-class File_Size_Limit {
- public:
-  explicit File_Size_Limit(rlim_t bytes) {
-    getrlimit(RLIMIT_FSIZE, &saved_);
-    old_handler_ = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit limit = saved_;
-    limit.rlim_cur = bytes;
-    setrlimit(RLIMIT_FSIZE, &limit);
-  }
-  ~File_Size_Limit() {
-    setrlimit(RLIMIT_FSIZE, &saved_);
-    std::signal(SIGXFSZ, old_handler_);
-  }
-
- private:
-  rlimit saved_{};
-  void (*old_handler_)(int) = nullptr;
-};

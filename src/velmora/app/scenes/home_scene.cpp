@@ -23,9 +23,8 @@ class Home_Scene final : public stage::Scene {
   void create(stage::Group& view, const stage::Params&) override {
     if (!app_.Functions->Calculation_Icon_Sheet) app_.Functions->Setup_Calculation_Icon_Sheet();
     view_ = stage::Ref<stage::Group>(std::static_pointer_cast<stage::Group>(view.shared_from_this()));
-    title_ = Text_Node(app_.Header->Language_Text, {"Individual_Applications_List", Edition_Icon_Number}).is_string()
-                 ? Text_Node(app_.Header->Language_Text, {"Individual_Applications_List", Edition_Icon_Number}).get<std::string>()
-                 : std::string();
+    const auto& title = Text_Node(app_.Header->Language_Text, {"Individual_Applications_List", Edition_Icon_Number});
+    title_ = title.is_string() ? title.get<std::string>() : std::string();
     logo_ = app_.Stage.new_image(view, app_.Functions->Calculation_Icon_Sheet, Edition_Icon_Number, 240, 240);
     logo_->alpha = static_cast<float>(app_.Properties->Colors.Alpha("Calculation_Logo_Alpha", 0.2));
     app_.Header->Set_Header_Text({title_});
