@@ -1,6 +1,7 @@
 #include "velmora/app/app.h"
 
 #include "velmora/app/header.h"
+#include "velmora/app/keyboard/keyboard.h"
 #include "velmora/app/scenes/home_scene.h"
 #include "velmora/app/toolkit/functions.h"
 
@@ -35,6 +36,7 @@ App::App(App_Environment environment)
   Save_Me->Console = Console;
   Themes = std::make_unique<Theme_Handler>(*Save_Me);
   Properties = std::make_unique<velmora::Properties>(Config, *Themes);
+  Keyboard = std::make_unique<velmora::Keyboard>(*this);
   Functions = std::make_unique<velmora::Functions>(*this);
   Header = std::make_unique<velmora::Header>(*this);
   Header->Load();

@@ -26,6 +26,7 @@ namespace velmora {
 
 class Functions;
 class Header;
+class Keyboard;
 
 struct Global_Table_Record {
   int Application_Number = 5;
@@ -86,6 +87,7 @@ class App {
   std::unique_ptr<velmora::Save_Me> Save_Me;
   std::unique_ptr<velmora::Theme_Handler> Themes;
   std::unique_ptr<velmora::Properties> Properties;
+  std::unique_ptr<velmora::Keyboard> Keyboard;
   std::unique_ptr<velmora::Functions> Functions;
   std::unique_ptr<velmora::Header> Header;
 

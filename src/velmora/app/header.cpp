@@ -16,6 +16,11 @@ Header::Header(App& a) : app(a), Language_Text(nlohmann::json::object()) {
   User_Agreement_Orientation_Handler = [](const Orientation_Request&) { return true; };
   Scene_Selection_Window_Close = [](const Close_Request&) { return true; };
   Scene_Selection_Window_Layout = [](const Orientation_Request&) { return true; };
+  Results_Window_Close = [] {};
+  Results_Window_Layout = [](const Orientation_Request&) { return true; };
+  Show_Save_Calculation_Window = [](const Results_Window_Request&) {};
+  Help_Window_Close = [] {};
+  Help_Window_Layout = [](const Orientation_Request&) { return true; };
 }
 
 Header::~Header() = default;
@@ -169,6 +174,8 @@ void Header::Header_Orientation_Handler(const Orientation_Request& request) {
   }
 
   User_Agreement_Orientation_Handler(request);
+  Results_Window_Layout(request);
+  Help_Window_Layout(request);
   background_->to_back();
 }
 

@@ -3,6 +3,8 @@
 // windows and the alerts are placed, the text table, the settings record and the units.
 
 #include <functional>
+#include <memory>
+#include <optional>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -11,6 +13,7 @@
 #include "stage/core/stage.h"
 #include "velmora/core/language_handler.h"
 #include "velmora/reference/units.h"
+#include "velmora/reference/values.h"
 #include "velmora/text/text_table.h"
 
 namespace velmora {
@@ -28,6 +31,21 @@ struct Close_Request {
 struct Header_Text_Request {
   std::optional<std::string> Text;
 };
+
+struct Results_Window_Request {
+  std::string Header_Text;   // the title and the e-mail subject
+  std::string Results_Text;  // lines separated by line feeds
+  int Calculation_Number = 0;
+  velmora::Results_Array Results_Array;  // the inputs, stored as they are when saving
+};
+
+struct Help_Window_Request {
+  std::optional<std::string> Text;  // the help to show
+  bool Header = false;              // true: show Help_Window_Main_Text
+};
+
+struct Results_Window_State;
+struct Help_Window_State;
 
 class Header {
  public:
@@ -72,6 +90,22 @@ class Header {
   std::function<bool(const Close_Request&)> Scene_Selection_Window_Close;
   std::function<bool(const Orientation_Request&)> Scene_Selection_Window_Layout;
 
+  // The results window: slides up over the scene, which is pushed up while it is open.
+  // Ignored while it is open or moving.
+  void Show_Results_Window(const Results_Window_Request& request);
+  // Its close operation and layout step; do-nothing while it is closed or closing.
+  std::function<void()> Results_Window_Close;
+  std::function<bool(const Orientation_Request&)> Results_Window_Layout;
+  // The results window's Save; opens nothing until the save window is built.
+  std::function<void(const Results_Window_Request&)> Show_Save_Calculation_Window;
+
+  // The help window: slides in from the right below the header bar, pushing the scene
+  // left. Ignored while it is open or moving.
+  std::string Help_Window_Main_Text;
+  void Show_Help_Window(const Help_Window_Request& request);
+  std::function<void()> Help_Window_Close;
+  std::function<bool(const Orientation_Request&)> Help_Window_Layout;
+
   stage::Group& Get_Header_Group();
   void Set_Header_Text(const Header_Text_Request& request);
   void Header_Orientation_Handler(const Orientation_Request& request);
@@ -83,6 +117,11 @@ class Header {
   std::string Header_Title_Full_Text;
 
  private:
+  friend struct Results_Window_State;
+  friend struct Help_Window_State;
+  std::shared_ptr<Results_Window_State> results_window_;
+  std::shared_ptr<Help_Window_State> help_window_;
+
   void Build_Header_Bar();
   stage::Ref<stage::Group> terms_window_;
   bool terms_closing_ = false;

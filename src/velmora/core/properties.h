@@ -10,6 +10,7 @@
 
 #include "velmora/core/app_config.h"
 #include "velmora/core/theme_handler.h"
+#include "velmora/reference/edition.h"
 
 namespace velmora {
 
@@ -30,8 +31,6 @@ struct Calculation_Icon {
 // disabled.
 std::vector<Calculation_Icon> Default_Calculation_Icons();
 
-// This edition's position in the icon list and in the text lists indexed by icon number.
-inline constexpr int Edition_Icon_Number = 3;
 
 // The font file that a font name stands for ("Inter-Medium", "Inter-Black"); other
 // names are looked for as assets/fonts/<name>.otf.

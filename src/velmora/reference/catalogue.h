@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "velmora/reference/edition.h"
 #include "velmora/reference/tables.h"
 #include "velmora/reference/units.h"
 #include "velmora/reference/values.h"
@@ -29,8 +30,7 @@ inline constexpr std::array<std::string_view, 13> Conduit_Size_Captions = {
 inline constexpr std::array<std::string_view, 7> Box_Fill_Captions = {"18 AWG", "16 AWG", "14 AWG", "12 AWG",
                                                                       "10 AWG", "8 AWG",  "6 AWG"};
 
-// The home list entry (Home_Scene.Calculation_Lists [3]) and the position of each calculation in it.
-inline constexpr int Edition_Icon_Number = 3;
+// The position of each calculation in the home list.
 namespace Calculation_Position {
 inline constexpr int Conductor_Ampacity = 1;
 inline constexpr int Motor_Full_Load_Current = 2;

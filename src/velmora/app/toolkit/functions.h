@@ -34,6 +34,11 @@
 namespace velmora {
 
 class Functions;
+class User_List;
+struct User_List_Parameters;
+class User_Input;
+struct User_Input_Parameters;
+class Calculation_Button_Bar;
 
 // ------------------------------------------------------------------ hooks' records
 
@@ -362,6 +367,14 @@ class Functions {
   // Nothing (a null pointer) while another alert is open or moving.
   std::shared_ptr<User_Alert> Create_User_Alert(const User_Alert_Parameters& parameters);
   std::shared_ptr<Scroll_Bar> Create_Scroll_Bar(const Scroll_Bar_Parameters& parameters);
+
+  // --- controls of the calculation scene (user_list.h, user_input.h, button_bar.h) ---
+  std::shared_ptr<User_List> Create_User_List(const User_List_Parameters& parameters);
+  std::shared_ptr<User_Input> Create_User_Input(const User_Input_Parameters& parameters);
+  // Builds the button bar along the bottom of the screen and starts its slide in.
+  std::shared_ptr<Calculation_Button_Bar> Show_Calculation_Button_Bar();
+  // The question before Clear: Yes runs Clear_Fields_Function. Nothing while an alert is up.
+  void Show_Clear_Fields_Alert();
 
   // --- image sheets ---
   std::shared_ptr<const stage::Image_Sheet> Application_Sheet;

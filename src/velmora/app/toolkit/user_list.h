@@ -1,0 +1,67 @@
+#pragma once
+// The selection control: a wide button whose face shows the current choice, a title
+// above it and, when it has help, a help icon at its right end. Tapping the face opens
+// the selection list window, which slides up with the choices, the current one ticked.
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "stage/core/display.h"
+#include "stage/widgets/scroll_view.h"
+#include "velmora/reference/catalogue.h"
+
+namespace velmora {
+
+class Functions;
+
+struct User_List_Parameters {
+  float X = 0, Y = 0;  // centre of the face
+  float Width = 200;   // clamped to 80 ... 320
+  std::string Title;
+  // The caller's list: the control reads it and writes the Selected marks into it.
+  std::shared_ptr<Option_List> List;
+  bool Sort = true;  // sort the caller's list in place by caption, once, at creation
+  std::string Help_Text;  // a help icon when longer than 5 characters
+  stage::Ref<stage::Scroll_View> Scroll_View_Reference;  // drags are handed to it
+  std::optional<float> Font_Size;  // rows of the window: 13 when absent; title 16 when absent
+  float Row_Height = 40;
+  std::function<void()> On_Complete;        // after a row has been chosen
+  std::function<void()> Clear_On_Complete;  // after the window's Clear
+  // Group that receives the control; without one it is made in the header group, from
+  // where the caller may move it.
+  stage::Ref<stage::Group> Display_Group;
+};
+
+struct User_List_Properties {
+  std::optional<float> Width, X, Y;
+  std::optional<std::string> Title;
+  std::optional<stage::Ref<stage::Scroll_View>> Scroll_View_Reference;
+};
+
+class User_List : public std::enable_shared_from_this<User_List> {
+ public:
+  User_List_Parameters Parameters;
+  stage::Ref<stage::Group> Object;  // the face, the title and the help icon
+
+  // The current selection; "" when nothing is chosen.
+  std::string Get_Selection() const;
+  void Set_Selection(const std::string& caption);
+  void Clear_Selection();
+  void Set_Properties(const User_List_Properties& properties);
+  void Destroy();
+
+  // The caption the face shows (the full text before shortening), for tests and scripts.
+  std::string Face_Text() const;
+  // Opens the list window, as a tap on the face does.
+  void Show_Window();
+
+ private:
+  friend class Functions;
+  explicit User_List(Functions& functions) : functions_(functions) {}
+  Functions& functions_;
+  std::string selection_, default_caption_;
+};
+
+}  // namespace velmora
