@@ -2,6 +2,7 @@
 
 #include "velmora/app/header.h"
 #include "velmora/app/keyboard/keyboard.h"
+#include "velmora/app/scenes/calculation_scene.h"
 #include "velmora/app/scenes/home_scene.h"
 #include "velmora/app/toolkit/functions.h"
 
@@ -31,6 +32,7 @@ App::App(App_Environment environment)
     layer->set_anchor(0, 0);
   Scenes = std::make_unique<stage::Scene_Manager>(Stage, *Scene_Layer);
   Register_Home_Scene(*this);
+  Register_Calculation_Scene(*this);
 
   Save_Me = std::make_unique<velmora::Save_Me>(Storage);
   Save_Me->Console = Console;

@@ -91,32 +91,10 @@ class Home_Scene final : public stage::Scene {
   stage::Timer_Id poll_ = 0;
 };
 
-// Stands in for the calculation scene until it is built: says which calculation was chosen.
-class Calculation_Placeholder final : public stage::Scene {
- public:
-  explicit Calculation_Placeholder(App& app) : app_(app) {}
-  void create(stage::Group& view, const stage::Params& params) override {
-    const std::string name = stage::value_or<std::string>(stage::param(params, "Name"), "");
-    app_.Header->Set_Header_Text({name});
-    const auto& vp = app_.Stage.viewport();
-    auto text = app_.Stage.new_text(view, name + "\n\nThis calculation's screen is not built yet.", vp.content_width / 2,
-                                    vp.content_height / 2, Regular_Font(app_), 16, vp.content_width - 40,
-                                    stage::Text_Align::center);
-    text->color = Theme_Color(app_, "Application_Text_Color");
-  }
-  void show(stage::Scene_Phase phase, stage::Group&, const stage::Params&) override {
-    if (phase == stage::Scene_Phase::did) app_.Scenes->remove_hidden();
-  }
-
- private:
-  App& app_;
-};
-
 }  // namespace
 
 void Register_Home_Scene(App& app) {
   app.Scenes->register_scene(App::Home_Scene_Name, [&app] { return std::make_unique<Home_Scene>(app); });
-  app.Scenes->register_scene(App::Calculation_Scene_Name, [&app] { return std::make_unique<Calculation_Placeholder>(app); });
 }
 
 }  // namespace velmora

@@ -6,7 +6,7 @@ namespace velmora {
 
 class App;
 
-// Registers the home scene (and the calculation scene's stand-in) with the scene manager.
+// Registers the home scene with the scene manager.
 void Register_Home_Scene(App& app);
 
 }  // namespace velmora

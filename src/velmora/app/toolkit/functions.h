@@ -30,6 +30,7 @@
 #include "velmora/app/app.h"
 #include "velmora/app/header.h"
 #include "velmora/core/properties.h"
+#include "velmora/reference/values.h"
 
 namespace velmora {
 
@@ -43,7 +44,7 @@ class Calculation_Button_Bar;
 // ------------------------------------------------------------------ hooks' records
 
 struct Load_Calculation_Request {
-  std::vector<std::string> Variables;  // the saved input values, in the calculation's order
+  Results_Array Variables;  // the saved input values, in the calculation's order, as saved
 };
 
 struct Load_Calculation_Reference {

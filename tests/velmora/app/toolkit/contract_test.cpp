@@ -24,17 +24,17 @@ TEST_F(Toolkit, HooksDoNothingAndReturnTrueUntilInstalledAndAfterReset) {
 
   // Installed hooks run; each reset puts the default back.
   int calls = 0;
-  std::vector<std::string> loaded;
+  velmora::Results_Array loaded;
   f.Results_Button_Function = [&] { ++calls; return false; };
   f.Clear_Fields_Function = [&] { ++calls; return false; };
   f.Load_Calculation_Function = [&](const velmora::Load_Calculation_Request& r) { loaded = r.Variables; return false; };
   f.Current_Scene_Orientation_Handler = [&](const Orientation_Request&) { ++calls; return false; };
   EXPECT_FALSE(f.Results_Button_Function());
   EXPECT_FALSE(f.Clear_Fields_Function());
-  EXPECT_FALSE(f.Load_Calculation_Function({.Variables = {"4/0", "75°C"}}));
+  EXPECT_FALSE(f.Load_Calculation_Function({.Variables = {"4/0", 78.0}}));
   EXPECT_FALSE(f.Current_Scene_Orientation_Handler({"Portrait"}));
   EXPECT_EQ(calls, 3);
-  EXPECT_EQ(loaded, (std::vector<std::string>{"4/0", "75°C"}));
+  EXPECT_EQ(loaded, (velmora::Results_Array{"4/0", 78.0}));
   f.Reset_Results_Button_Function();
   f.Reset_Clear_Fields_Function();
   f.Reset_Load_Calculation_Function();
