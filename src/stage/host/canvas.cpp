@@ -39,7 +39,11 @@ Canvas::Canvas(SDL_Renderer* renderer) : renderer_(renderer) {
 Canvas::~Canvas() {
   for (auto& [key, t] : texts_)
     if (t.texture) SDL_DestroyTexture(t.texture);
-  for (auto& [key, t] : images_)
+  for (auto& [key, t] : images_) {
+    if (t.texture) SDL_DestroyTexture(t.texture);
+    if (t.pixels) SDL_FreeSurface(t.pixels);
+  }
+  for (auto& [key, t] : scaled_)
     if (t.texture) SDL_DestroyTexture(t.texture);
 }
 
@@ -95,8 +99,37 @@ void Canvas::draw_object(const Object& o, const Frame_State& parent) {
 void Canvas::fill(const SDL_Rect& r, const Color& c, float alpha) {
   const float a = c.a * alpha;
   if (r.w <= 0 || r.h <= 0 || a <= 0) return;
+  // An opaque fill needs no blending, which is much cheaper on a software renderer.
+  const bool opaque = channel(a) == 255;
+  if (!opaque && target_ && target_->format->format == SDL_PIXELFORMAT_ARGB8888) return blend_fill(r, c, a);
   SDL_SetRenderDrawColor(renderer_, channel(c.r), channel(c.g), channel(c.b), channel(a));
+  if (opaque) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
   SDL_RenderFillRect(renderer_, &r);
+  if (opaque) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+}
+
+void Canvas::blend_fill(const SDL_Rect& r, const Color& c, float a) {
+  SDL_Rect area{0, 0, target_->w, target_->h};
+  if (SDL_RenderIsClipEnabled(renderer_)) {
+    SDL_Rect clip;
+    SDL_RenderGetClipRect(renderer_, &clip);
+    if (!SDL_IntersectRect(&area, &clip, &area)) return;
+  }
+  SDL_Rect box;
+  if (!SDL_IntersectRect(&area, &r, &box)) return;
+  SDL_RenderFlush(renderer_);  // what was asked for before must lie beneath
+  const Uint32 sa = channel(a), da = 255 - sa;
+  const Uint32 sr = channel(c.r) * sa, sg = channel(c.g) * sa, sb = channel(c.b) * sa;
+  for (int y = box.y; y < box.y + box.h; ++y) {
+    auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(target_->pixels) + y * target_->pitch) + box.x;
+    for (int x = 0; x < box.w; ++x) {
+      const Uint32 p = row[x];
+      const Uint32 r8 = ((p >> 16 & 255) * da + sr + 127) / 255;
+      const Uint32 g8 = ((p >> 8 & 255) * da + sg + 127) / 255;
+      const Uint32 b8 = ((p & 255) * da + sb + 127) / 255;
+      row[x] = 0xff000000u | r8 << 16 | g8 << 8 | b8;
+    }
+  }
 }
 
 void Canvas::draw_rect(const Rect& r, const Frame_State& f) {
@@ -200,6 +233,7 @@ const Canvas::Image_Texture* Canvas::image_texture(const std::string& path) {
         made.texture = SDL_CreateTextureFromSurface(renderer_, s);
         made.w = s->w;
         made.h = s->h;
+        made.pixels = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
         SDL_FreeSurface(s);
         if (made.texture) {
           SDL_SetTextureBlendMode(made.texture, SDL_BLENDMODE_BLEND);
@@ -231,9 +265,39 @@ void Canvas::draw_image(const Image& img, const Frame_State& f) {
                static_cast<int>(std::lround(frame->height * factor))};
   const SDL_Rect dst = to_pixels(vp_, f.transform.apply(img.local_box()));
   if (dst.w <= 0 || dst.h <= 0 || src.w <= 0 || src.h <= 0) return;
-  SDL_SetTextureColorMod(tex->texture, channel(img.tint.r), channel(img.tint.g), channel(img.tint.b));
-  SDL_SetTextureAlphaMod(tex->texture, channel(img.tint.a * f.alpha));
-  SDL_RenderCopy(renderer_, tex->texture, &src, &dst);
+  SDL_Texture* texture = tex->texture;
+  const SDL_Rect* from = &src;
+  if (dst.w != src.w || dst.h != src.h) {
+    if (SDL_Texture* scaled = scaled_frame(img.sheet->variant_path(variant), *tex, src, dst.w, dst.h)) {
+      texture = scaled;
+      from = nullptr;
+    }
+  }
+  SDL_SetTextureColorMod(texture, channel(img.tint.r), channel(img.tint.g), channel(img.tint.b));
+  SDL_SetTextureAlphaMod(texture, channel(img.tint.a * f.alpha));
+  SDL_RenderCopy(renderer_, texture, from, &dst);
+}
+
+SDL_Texture* Canvas::scaled_frame(const std::string& path, const Image_Texture& image, const SDL_Rect& src, int w,
+                                  int h) {
+  // Very large results (a frame zoomed far past the screen) are stretched as they are drawn.
+  if (!image.pixels || w > 4096 || h > 4096) return nullptr;
+  auto key = std::make_tuple(path, src.x, src.y, src.w, src.h, w, h);
+  auto it = scaled_.find(key);
+  if (it == scaled_.end()) {
+    Scaled_Texture made;
+    if (SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888)) {
+      SDL_Rect from = src;
+      if (SDL_SoftStretchLinear(image.pixels, &from, out, nullptr) == 0) {
+        made.texture = SDL_CreateTextureFromSurface(renderer_, out);
+        if (made.texture) SDL_SetTextureBlendMode(made.texture, SDL_BLENDMODE_BLEND);
+      }
+      SDL_FreeSurface(out);
+    }
+    it = scaled_.emplace(std::move(key), made).first;
+  }
+  it->second.last_used = draw_count_;
+  return it->second.texture;
 }
 
 void Canvas::draw_field(const Text_Field& field, const Frame_State& f) {
@@ -281,6 +345,14 @@ void Canvas::draw_field(const Text_Field& field, const Frame_State& f) {
 }
 
 void Canvas::evict_unused() {
+  for (auto it = scaled_.begin(); it != scaled_.end();) {
+    if (it->second.last_used + 1 < draw_count_) {
+      if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+      it = scaled_.erase(it);
+    } else {
+      ++it;
+    }
+  }
   // A text not drawn in this frame or the one before gives its texture back.
   for (auto it = texts_.begin(); it != texts_.end();) {
     if (it->second.last_used + 1 < draw_count_) {

@@ -17,6 +17,7 @@
 
 struct SDL_Renderer;
 struct SDL_Texture;
+struct SDL_Surface;
 struct SDL_Rect;
 
 namespace stage {
@@ -37,9 +38,14 @@ class Canvas {
   void draw(Stage& stage);
   void draw(Stage& stage, const Viewport& viewport);
 
+  // The surface a software renderer draws into; translucent fills are then blended
+  // straight into it, far faster than the renderer's general blending.
+  void set_target(SDL_Surface* surface) { target_ = surface; }
+
   // Textures kept for texts and image files (for tests of the cache).
   size_t cached_texts() const { return texts_.size(); }
   size_t cached_images() const { return images_.size(); }
+  size_t cached_scaled_frames() const { return scaled_.size(); }
 
  private:
   struct Text_Texture {
@@ -49,7 +55,14 @@ class Canvas {
   };
   struct Image_Texture {
     SDL_Texture* texture = nullptr;  // null when the file could not be read
+    SDL_Surface* pixels = nullptr;   // the same image, kept for scaling frames from
     int w = 0, h = 0;
+  };
+  // A frame scaled once to the size it is drawn at: a software renderer would otherwise
+  // stretch it anew every frame.
+  struct Scaled_Texture {
+    SDL_Texture* texture = nullptr;
+    std::uint64_t last_used = 0;
   };
   struct Frame_State;
 
@@ -64,14 +77,18 @@ class Canvas {
                                    const std::string& text);
   void blit_text(const Text_Texture& tex, int x, int y, float x_stretch, const Color& c, float alpha);
   const Image_Texture* image_texture(const std::string& path);
+  SDL_Texture* scaled_frame(const std::string& path, const Image_Texture& image, const SDL_Rect& src, int w, int h);
   void evict_unused();
 
+  void blend_fill(const SDL_Rect& r, const Color& c, float alpha);
   SDL_Renderer* renderer_;
+  SDL_Surface* target_ = nullptr;
   Viewport vp_;
   Stage* stage_ = nullptr;
   std::uint64_t draw_count_ = 0;
   std::map<std::tuple<std::string, int, std::string>, Text_Texture> texts_;
   std::map<std::string, Image_Texture> images_;
+  std::map<std::tuple<std::string, int, int, int, int, int, int>, Scaled_Texture> scaled_;
 };
 
 }  // namespace stage

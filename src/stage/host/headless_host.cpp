@@ -145,7 +145,10 @@ void Headless_Host::ensure_target() {
   surface_ = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
   if (!surface_) return;
   renderer_ = SDL_CreateSoftwareRenderer(surface_);
-  if (renderer_) canvas_ = std::make_unique<Canvas>(renderer_);
+  if (renderer_) {
+    canvas_ = std::make_unique<Canvas>(renderer_);
+    canvas_->set_target(surface_);
+  }
 }
 
 SDL_Surface* Headless_Host::render() {

@@ -136,6 +136,17 @@ TEST_F(Canvas_Test, OutlinesAreCentredOnTheEdgeAtTheirWidth) {
   EXPECT_TRUE(near(at(150, 199.5f), red));
 }
 
+TEST_F(Canvas_Test, TranslucentFillsBlendOverWhatLiesBeneathWithinTheClip) {
+  rect(stage().root(), 0, 0, 320, 480, {0, 0, 1, 1});
+  auto clip = stage().new_group(stage().root());
+  clip->set_anchor(0, 0);
+  clip->clip = Rect_F{0, 0, 160, 480};
+  rect(*clip, 0, 0, 320, 480, {1, 0, 0, 0.5f});  // half of it clipped away
+  host->render();
+  EXPECT_TRUE(near(at(80, 240), {0.5f, 0, 0.5f, 1})) << show(at(80, 240));
+  EXPECT_TRUE(near(at(240, 240), blue)) << show(at(240, 240));
+}
+
 TEST_F(Canvas_Test, ClipRectsIntersectDownTheTree) {
   auto outer = stage().new_group(stage().root());
   outer->set_position(10, 10);
@@ -274,6 +285,14 @@ TEST_F(Canvas_Test, ImagesAreCutByFrameFromTheVariantTheScreenAsksFor) {
   EXPECT_TRUE(near(at(100, 300), {0, 0, 0, 1}));
   EXPECT_TRUE(near(at(82, 100), green));
   EXPECT_FALSE(near(at(78, 100), green));  // drawn at 40 units, not at the frame's size
+  // Each frame is scaled once for the size it is drawn at, and let go when no longer drawn.
+  host->render();
+  EXPECT_EQ(host->canvas()->cached_scaled_frames(), 2u);
+  two->remove_self();
+  host->render();
+  host->render();
+  EXPECT_EQ(host->canvas()->cached_scaled_frames(), 1u);
+  EXPECT_TRUE(near(at(100, 100), green));
 
   make(320, 480);  // scale 1: the 1x sheet
   auto small = stage().new_image(stage().root(), sheet, 1, 40, 40);

@@ -1,0 +1,129 @@
+// Frame time of the calculation flows on the headless host at 1080 x 1920: opening a
+// calculation, choosing in a list, typing on the keypad and pressing Results. Every
+// frame is updated and rendered, and the touches given before a frame count towards it.
+// Prints the slowest frame of each flow and of all.
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "stage/host/headless_host.h"
+#include "stage/host/screen_texts.h"
+#include "velmora/app/app.h"
+#include "velmora/app/header.h"
+#include "velmora/app/keyboard/keyboard.h"
+#include "velmora/app/toolkit/functions.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+struct Measure {
+  stage::Headless_Host& host;
+  std::vector<double> frames;  // ms of each frame of the current flow
+  std::vector<std::function<void()>> pending;
+
+  // Runs `ms` of frames; an action given first is applied inside the first frame.
+  void frames_for(double ms, const std::function<void()>& action = {}) {
+    const int count = std::max(1, static_cast<int>(ms / stage::Stage::frame_ms));
+    for (int i = 0; i < count; ++i) {
+      const auto t0 = Clock::now();
+      if (i == 0 && action) action();
+      host.advance(stage::Stage::frame_ms);
+      host.render();
+      frames.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
+    }
+  }
+  void tap_text(const std::string& text, double settle = 700) {
+    frames_for(settle, [&] {
+      if (!host.tap_text(text)) std::fprintf(stderr, "no text \"%s\" on screen\n", text.c_str());
+    });
+  }
+  // The lowest visible text reading `text` (a key of the keypad rather than the display).
+  void tap_lowest(const std::string& text, double settle) {
+    frames_for(settle, [&] {
+      const auto texts = host.visible_texts();
+      const stage::Visible_Text* best = nullptr;
+      for (const auto& t : texts)
+        if (t.content == text && (!best || t.bounds.y > best->bounds.y)) best = &t;
+      if (best) host.tap(best->visible.x + best->visible.w / 2, best->visible.y + best->visible.h / 2);
+      else std::fprintf(stderr, "no key \"%s\" on screen\n", text.c_str());
+    });
+  }
+  void tap_results() {
+    const auto& vp = host.stage().viewport();
+    frames_for(700, [&] { host.tap(vp.origin_x + vp.visible_width * 0.9f, vp.origin_y + vp.visible_height - 20); });
+  }
+  double report(const char* name) {
+    const double worst = frames.empty() ? 0 : *std::max_element(frames.begin(), frames.end());
+    std::vector<double> sorted = frames;
+    std::sort(sorted.begin(), sorted.end());
+    const double median = sorted.empty() ? 0 : sorted[sorted.size() / 2];
+    std::printf("%-34s %4zu frames  median %6.2f ms  slowest %6.2f ms\n", name, frames.size(), median, worst);
+    frames.clear();
+    return worst;
+  }
+};
+
+}  // namespace
+
+int main() {
+  namespace fs = std::filesystem;
+  const fs::path documents = fs::temp_directory_path() / "velmora-frame-time";
+  fs::remove_all(documents);
+  fs::create_directories(documents);
+  // Terms accepted, no notice due, every help already seen: the flows alone are measured.
+  std::ofstream(documents / "User_Settings.json")
+      << nlohmann::json{{"Toggle", false},          {"Accepted", true},          {"Language", 1},
+                        {"Measurement", "Standard"}, {"Code_Release", "NEC 2014"}, {"Temperature", "Fahrenheit"},
+                        {"Theme", "Dark"},           {"Whats_New_Number", 1999},  {"Bender_Type", "Hand Bender"},
+                        {"First_Help", std::vector<int>(217, 1)}}
+             .dump();
+
+  auto owned = std::make_unique<stage::Headless_Host>(
+      stage::Headless_Options{.width = 1080, .height = 1920, .documents = documents});
+  stage::Headless_Host& host = *owned;
+  if (!host.start(velmora::Start_Velmora)) {
+    std::fprintf(stderr, "the application did not start\n");
+    return 1;
+  }
+  Measure m{host};
+  m.frames_for(1500);
+  m.report("start to home list");
+  double worst = 0;
+
+  m.tap_text("Circular Mils", 1200);
+  worst = std::max(worst, m.report("open Circular Mils"));
+  m.tap_text("No Selection", 800);
+  m.tap_text("12 AWG", 800);
+  worst = std::max(worst, m.report("choose 12 AWG in the list"));
+  m.tap_results();
+  worst = std::max(worst, m.report("Results"));
+  m.tap_text("Close", 1000);
+  m.report("close the results");
+
+  // Back to the home list and into the ampacity form.
+  const auto& vp = host.stage().viewport();
+  m.frames_for(1500, [&] { host.tap(vp.origin_x + vp.visible_width * 0.1f, vp.origin_y + vp.visible_height - 20); });
+  m.tap_text("Conductor Ampacity", 1200);
+  m.report("open Conductor Ampacity");
+  m.tap_text("0", 700);  // the amperage field
+  for (const char* key : {"1", "5", "0"}) m.tap_lowest(key, 100);
+  m.tap_lowest("Done", 800);
+  worst = std::max(worst, m.report("type 150 on the keypad"));
+  m.tap_results();
+  worst = std::max(worst, m.report("Results (alert)"));
+
+  std::printf("slowest frame of the flows: %.2f ms (budget 16 ms)\n", worst);
+  owned.reset();
+  fs::remove_all(documents);
+  return worst <= 16 ? 0 : 1;
+}
