@@ -369,6 +369,35 @@ TEST_F(User_List_Test, CancelBackgroundAndBackHookCloseWithoutChange) {
   EXPECT_EQ(completed + cleared, 0);
 }
 
+TEST_F(User_List_Test, WindowOutlivesTheFaceAndDestroyClosesIt) {
+  auto list = Entries({"A", "B"});
+  std::weak_ptr<velmora::User_List> weak;
+  {
+    auto control = Make(list);
+    weak = control;
+    Open(*control);
+  }
+  // The page (as a scene being left) goes while the window is up: a pick still lands.
+  page->remove_self();
+  ASSERT_FALSE(weak.expired());
+  Tap_Row(1);
+  EXPECT_EQ(weak.lock()->Get_Selection(), "B");
+  EXPECT_TRUE((*list)[1].Selected);
+  stage.advance(510);
+  EXPECT_FALSE(Window_Open());
+  EXPECT_TRUE(weak.expired());  // nothing holds the record once its objects are gone
+
+  Make_Page();
+  auto control = Make(list);
+  Open(*control);
+  control->Destroy();
+  EXPECT_FALSE(control->Object);
+  EXPECT_TRUE(F().User_List_Transition);
+  stage.advance(510);
+  EXPECT_FALSE(Window_Open());
+  EXPECT_FALSE(F().User_List_Active || F().User_List_Transition);
+}
+
 TEST_F(User_List_Test, SecondOpenWhileMovingIsIgnored) {
   auto first = Make(Entries({"A"}));
   auto second = Make(Entries({"B"}), {.Y = 250});
