@@ -1,23 +1,279 @@
-// The selection control and its list window.
+// The selection control: its face, title and help icon, and the current selection.
+// The list window it opens is in user_list_window.cpp.
 
 #include "velmora/app/toolkit/user_list.h"
 
+#include <algorithm>
+#include <cmath>
+
+#include "velmora/app/header.h"
 #include "velmora/app/toolkit/functions.h"
+#include "velmora/app/ui.h"
 
 namespace velmora {
+
+namespace {
+
+constexpr float Piece = 40;  // the face's pieces are 40 by 40
+constexpr float Min_Width = 80, Max_Width = 320;
+constexpr int Left_Cap = 11, Middle_Piece = 12, Right_Cap = 13, Pressed_Offset = 3;
+constexpr int Help_Icon = 40, Help_Icon_Pressed = 39;
+constexpr float Caption_Size = 16, Title_Size = 16;
+constexpr float Title_Lift = 20, Title_Extra_Width = 150;
+// A press is abandoned when the finger strays this far from where it went down.
+constexpr float Abandon_Vertical = 15, Abandon_Horizontal = 45;
+
+size_t Character_Count(const std::string& text) {
+  return static_cast<size_t>(
+      std::count_if(text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+}
+
+}  // namespace
 
 std::shared_ptr<User_List> Functions::Create_User_List(const User_List_Parameters& parameters) {
   auto list = std::shared_ptr<User_List>(new User_List(*this));
   list->Parameters = parameters;
+  User_List_Parameters& p = list->Parameters;
+  p.Width = std::clamp(p.Width, Min_Width, Max_Width);
+
+  Option_List& entries = list->Entries();
+  if (p.Sort)
+    std::stable_sort(entries.begin(), entries.end(),
+                     [](const Option_Entry& a, const Option_Entry& b) { return a.Caption < b.Caption; });
+
+  // The last marked entry, if any, is both the default caption and the selection.
+  list->default_caption_ = list->No_Selection_Text();
+  for (const auto& entry : entries)
+    if (entry.Selected) list->default_caption_ = list->selection_ = entry.Caption;
+
+  stage::Group& parent = p.Display_Group ? *p.Display_Group : Default_Group();
+  list->Object = app.Stage.new_group(parent);
+  list->Build_Face();
+  list->Show_Caption(list->default_caption_);
+  list->Build_Title(Title_Size);
   return list;
 }
 
+Option_List& User_List::Entries() {
+  if (!Parameters.List) Parameters.List = std::make_shared<Option_List>();
+  return *Parameters.List;
+}
+
+bool User_List::Has_Help() const { return Character_Count(Parameters.Help_Text) > 5; }
+
+std::string User_List::No_Selection_Text() const {
+  return Language(functions_.app, "Common_Text", "No_Selection");
+}
+
+std::string User_List::Shown_Selection() const { return selection_.empty() ? No_Selection_Text() : selection_; }
+
+void User_List::Build_Face() {
+  auto group = Object.lock();
+  if (!group) return;
+  App& app = functions_.app;
+  stage::Stage& s = app.Stage;
+  if (auto old = face_.lock()) old->remove_self();
+  if (auto old = help_.lock()) old->remove_self();
+  if (auto old = caption_.lock()) old->remove_self();
+  pieces_.clear();
+  pressed_ = help_pressed_ = false;
+
+  const float width = Parameters.Width;
+  group->set_position(Parameters.X, Parameters.Y);
+  const float left = -width / 2, right = width / 2;
+  const bool help = Has_Help();
+
+  auto face = s.new_group(*group);
+  face->name = "User_List_Face";
+  face_ = face;
+  auto add_piece = [&](int frame, float centre_x) {
+    auto image = s.new_image(*face, functions_.Application_Sheet, frame, Piece, Piece);
+    image->set_position(centre_x, 0);
+    pieces_.emplace_back(image, frame);
+  };
+  // Middle pieces first, so the caps lie above them; the last one is laid against the
+  // right cap, so none shows beyond it whatever the width.
+  const int middles = static_cast<int>(std::ceil((width - 2 * Piece) / Piece));
+  for (int i = 0; i < middles; ++i) {
+    const float piece_left = std::min(left + Piece + Piece * static_cast<float>(i), right - 2 * Piece);
+    add_piece(Middle_Piece, piece_left + Piece / 2);
+  }
+  add_piece(Left_Cap, left + Piece / 2);
+  if (!help) add_piece(Right_Cap, right - Piece / 2);
+  // The record lives while its face is on screen.
+  face->on_touch = [self = shared_from_this()](const stage::Touch_Event& e) { return self->Face_Touch(e); };
+
+  auto caption = s.new_text(*group, "", help ? -Piece / 2 : 0, 0, Regular_Font(app), Caption_Size, 0,
+                            stage::Text_Align::center);
+  caption->color = Theme_Color(app, "List_Selection_Widget_Button_Text");
+  caption->name = "User_List_Caption";
+  caption_ = caption;
+
+  if (help) {
+    auto icon = s.new_image(*group, functions_.Application_Sheet, Help_Icon, Piece, Piece);
+    icon->set_position(right - Piece / 2, 0);
+    icon->name = "User_List_Help";
+    icon->on_touch = [self = shared_from_this()](const stage::Touch_Event& e) { return self->Help_Touch(e); };
+    help_ = icon;
+  }
+}
+
+void User_List::Build_Title(float size) {
+  auto group = Object.lock();
+  if (!group) return;
+  App& app = functions_.app;
+  if (auto old = title_.lock()) old->remove_self();
+  auto title = app.Stage.new_text(*group, Parameters.Title, 0, -Title_Lift, Bold_Font(app), size,
+                                  Parameters.Width + Title_Extra_Width, stage::Text_Align::center);
+  title->set_anchor(0.5f, 1);  // its bottom edge 20 above the face's centre
+  title->embossed = true;
+  title->color = Theme_Color(app, "List_Selection_Widget_Button_Title");
+  title->name = "User_List_Title";
+  title_ = title;
+}
+
+void User_List::Show_Caption(const std::string& caption) {
+  face_text_ = caption;
+  auto text = caption_.lock();
+  if (!text) return;
+  const float room = Has_Help() ? Parameters.Width - Piece : Parameters.Width;
+  text->set_text(functions_.Truncate_String(
+      {.Text = caption, .Width = room, .Font_Name = Regular_Font(functions_.app), .Font_Size = Caption_Size}));
+}
+
+void User_List::Show_Pressed(bool pressed) {
+  for (auto& [piece, frame] : pieces_)
+    if (auto image = piece.lock()) image->frame = pressed ? frame + Pressed_Offset : frame;
+}
+
+bool User_List::Face_Touch(const stage::Touch_Event& event) {
+  stage::Stage& s = functions_.app.Stage;
+  const bool strayed = std::fabs(event.y - event.y_start) > Abandon_Vertical ||
+                       std::fabs(event.x - event.x_start) > Abandon_Horizontal;
+  switch (event.phase) {
+    case stage::Touch_Phase::began:
+      pressed_ = true;
+      Show_Pressed(true);
+      s.set_focus(face_, event.id);
+      return true;
+    case stage::Touch_Phase::moved:
+      if (!pressed_) return false;
+      if (strayed) {
+        // A drag across the control scrolls the page that holds it.
+        pressed_ = false;
+        Show_Pressed(false);
+        if (Parameters.Scroll_View_Reference) {
+          s.hand_over(event, Parameters.Scroll_View_Reference);
+        } else {
+          s.set_focus(nullptr, event.id);
+        }
+      }
+      return true;
+    case stage::Touch_Phase::ended: {
+      if (!pressed_) return false;
+      pressed_ = false;
+      Show_Pressed(false);
+      s.set_focus(nullptr, event.id);
+      // The end point counts as a last move: a finger that strayed did not tap.
+      if (!strayed) {
+        auto keep = shared_from_this();
+        Show_Window();
+      }
+      return true;
+    }
+    case stage::Touch_Phase::cancelled:
+      pressed_ = false;
+      Show_Pressed(false);
+      return true;
+  }
+  return true;
+}
+
+bool User_List::Help_Touch(const stage::Touch_Event& event) {
+  stage::Stage& s = functions_.app.Stage;
+  auto icon = help_.lock();
+  const bool strayed = std::fabs(event.y - event.y_start) > Abandon_Vertical ||
+                       std::fabs(event.x - event.x_start) > Abandon_Horizontal;
+  auto show = [&](bool pressed) {
+    if (icon) icon->frame = pressed ? Help_Icon_Pressed : Help_Icon;
+  };
+  switch (event.phase) {
+    case stage::Touch_Phase::began:
+      help_pressed_ = true;
+      show(true);
+      s.set_focus(help_, event.id);
+      return true;
+    case stage::Touch_Phase::moved:
+      if (!help_pressed_) return false;
+      if (strayed) {
+        help_pressed_ = false;
+        show(false);
+        if (Parameters.Scroll_View_Reference) {
+          s.hand_over(event, Parameters.Scroll_View_Reference);
+        } else {
+          s.set_focus(nullptr, event.id);
+        }
+      }
+      return true;
+    case stage::Touch_Phase::ended:
+      if (!help_pressed_) return false;
+      help_pressed_ = false;
+      show(false);
+      s.set_focus(nullptr, event.id);
+      if (!strayed && functions_.app.Header) {
+        auto keep = shared_from_this();
+        functions_.app.Header->Show_Help_Window({.Text = Parameters.Help_Text});
+      }
+      return true;
+    case stage::Touch_Phase::cancelled:
+      help_pressed_ = false;
+      show(false);
+      return true;
+  }
+  return true;
+}
+
 std::string User_List::Get_Selection() const { return selection_; }
-void User_List::Set_Selection(const std::string&) {}
-void User_List::Clear_Selection() {}
-void User_List::Set_Properties(const User_List_Properties&) {}
-void User_List::Destroy() {}
-std::string User_List::Face_Text() const { return selection_; }
-void User_List::Show_Window() {}
+
+void User_List::Set_Selection(const std::string& caption) {
+  Option_List& entries = Entries();
+  if (caption.empty() || caption == " ") {
+    for (auto& entry : entries) entry.Selected = false;
+    selection_.clear();
+  } else {
+    bool matched = false;
+    for (auto& entry : entries) {
+      entry.Selected = entry.Caption == caption;
+      matched = matched || entry.Selected;
+    }
+    // A value the list no longer offers leaves the current selection as it was.
+    if (matched) selection_ = caption;
+  }
+  Show_Caption(Shown_Selection());
+}
+
+void User_List::Clear_Selection() {
+  // The marks stay: their owner unmarks them (the window adopts a marked entry).
+  selection_.clear();
+  Show_Caption(default_caption_);
+}
+
+void User_List::Set_Properties(const User_List_Properties& properties) {
+  if (properties.Width) Parameters.Width = std::clamp(*properties.Width, Min_Width, Max_Width);
+  if (properties.X) Parameters.X = *properties.X;
+  if (properties.Y) Parameters.Y = *properties.Y;
+  if (properties.Title) Parameters.Title = *properties.Title;
+  if (properties.Scroll_View_Reference) Parameters.Scroll_View_Reference = *properties.Scroll_View_Reference;
+  Build_Face();
+  Show_Caption(Shown_Selection());
+  Build_Title(Parameters.Font_Size.value_or(Title_Size));
+}
+
+void User_List::Destroy() {
+  if (window_) Close_Window();
+  if (auto group = Object.lock()) group->remove_self();
+}
+
+std::string User_List::Face_Text() const { return face_text_; }
 
 }  // namespace velmora

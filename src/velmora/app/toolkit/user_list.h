@@ -7,9 +7,12 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "stage/core/display.h"
 #include "stage/widgets/scroll_view.h"
+#include "stage/widgets/table_view.h"
 #include "velmora/reference/catalogue.h"
 
 namespace velmora {
@@ -60,8 +63,37 @@ class User_List : public std::enable_shared_from_this<User_List> {
  private:
   friend class Functions;
   explicit User_List(Functions& functions) : functions_(functions) {}
+
+  // The face: pieces, caption, help icon and title, rebuilt in place inside Object.
+  void Build_Face();
+  void Build_Title(float size);
+  void Show_Caption(const std::string& caption);
+  void Show_Pressed(bool pressed);
+  bool Face_Touch(const stage::Touch_Event& event);
+  bool Help_Touch(const stage::Touch_Event& event);
+  bool Has_Help() const;
+  std::string No_Selection_Text() const;
+  std::string Shown_Selection() const;  // the current selection, or No Selection
+  Option_List& Entries();
+
+  // The list window (user_list_window.cpp).
+  struct Window;
+  void Lay_Out_Window(const std::string& orientation);
+  void Render_Row(stage::Row& row);
+  void Row_Touch(const stage::Row_Touch& touch);
+  void Choose_Row(size_t index);
+  void Clear_Pressed();
+  void Close_Window();
+
   Functions& functions_;
   std::string selection_, default_caption_;
+  std::string face_text_;
+  stage::Ref<stage::Group> face_;  // the pieces; catches the face's touches
+  std::vector<std::pair<stage::Ref<stage::Image>, int>> pieces_;  // with their normal frames
+  stage::Ref<stage::Image> help_;
+  stage::Ref<stage::Text> caption_, title_;
+  bool pressed_ = false, help_pressed_ = false;
+  std::shared_ptr<Window> window_;
 };
 
 }  // namespace velmora
