@@ -49,6 +49,7 @@ Text_Panel Create_Text_Panel(App& app, const Text_Panel_Parameters& p) {
                                                 .Width = Scroll_Bar::Grip_Width,
                                                 .Height = p.Height - 2 * Border,
                                                 .Display_Group = p.Parent});
+  if (auto* bar_group = panel.Bar->Object.get()) bar_group->name = p.Name + "_Scroll_Bar";
   if (!panel.Bar->Get_Visibility()) {
     body->x = p.Fitting_Inset - Border;
     body->set_wrap_width(p.Width - p.Fitting_Trim);
