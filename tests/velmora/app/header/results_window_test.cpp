@@ -296,7 +296,7 @@ TEST_F(Results_Window, CloseDoesNothingWhileClosedOrAlreadyClosingAndRotationLea
   EXPECT_FLOAT_EQ(Scene()->y, 0);
 }
 
-TEST_F(Results_Window, OpeningAgainRightAfterClosingIsNotPulledBackByTheLastClosing) {
+TEST_F(Results_Window, OpeningAgainWhileTheSceneStillComesBackMovesItUpAgain) {
   Open();
   stage.advance(500);
   H().Results_Window_Close();
