@@ -207,6 +207,22 @@ TEST_F(Results_Window, EmailSendsTheResultAsHtmlWithBrLineBreaks) {
   EXPECT_TRUE(Active());  // the window stays
 }
 
+TEST_F(Results_Window, ALongTitleIsTruncatedToTheStripButMailedWhole) {
+  const std::string title = "Insulated Conductor Area And Conduit Fill Percentages Results";
+  H().Show_Results_Window({.Header_Text = title, .Results_Text = "a\nb"});
+  stage.advance(500);
+  auto* shown = Find_As<stage::Text>("Results_Window_Title");
+  const float strip = Find("Results_Window_Header")->content_bounds().w;
+  ASSERT_NE(shown->text(), title);
+  EXPECT_TRUE(shown->text().ends_with("..."));
+  EXPECT_LE(shown->width(), strip - 20);
+  Tap(*Button("Email"));
+  const auto mails = services.calls_of(stage::Service_Call::Kind::show_mail);
+  ASSERT_EQ(mails.size(), 1u);
+  EXPECT_EQ(mails.front().mail.subject, title);
+  EXPECT_EQ(mails.front().mail.body, "a<br>b");
+}
+
 TEST_F(Results_Window, SaveHandsTheRequestOnAndTheWindowStaysOpen) {
   std::vector<velmora::Results_Window_Request> saved;
   H().Show_Save_Calculation_Window = [&](const velmora::Results_Window_Request& r) { saved.push_back(r); };
