@@ -120,11 +120,11 @@ void User_Input::Build_Face() {
     auto image = s.new_image(*face, sheet, frame, Piece, Piece);
     image->set_position(piece_left + Piece / 2, 0);
   };
-  piece(Left_Cap_Frame, left);
-  // Middle pieces every 40 units; the last one is pulled in against the right cap so
-  // that no part of it stands out beyond the field whatever the width.
+  // Middle pieces every 40 units, behind the caps; the last one is pulled in against
+  // the right cap so that no part of it stands out beyond the field whatever the width.
   const int middles = static_cast<int>(std::ceil((width - 2 * Piece) / Piece));
   for (int i = 0; i < middles; ++i) piece(Middle_Frame, std::min(left + Piece * (1 + i), right - 2 * Piece));
+  piece(Left_Cap_Frame, left);
   // With help the icon takes the right cap's place.
   if (!Has_Help()) piece(Right_Cap_Frame, right - Piece);
 }
