@@ -64,8 +64,31 @@ class User_Input : public std::enable_shared_from_this<User_Input> {
  private:
   friend class Functions;
   explicit User_Input(Functions& functions) : functions_(functions) {}
+  // Face pieces are 40 units square.
+  static constexpr float Piece = 40;
+  static constexpr float Disabled_Alpha = 0.45f;
+
+  void Build();
+  void Build_Face();
+  void Build_Title();
+  void Lay_Out();
+  void Show_Value();
+  bool Has_Help() const;
+  bool Face_Touch(const stage::Touch_Event& event);
+  bool Help_Touch(const stage::Touch_Event& event);
+  bool Clear_Touch(const stage::Touch_Event& event);
+  void Open_Keyboard();
+  void Release_Touches();
+
   Functions& functions_;
   Stored_Value value_ = 0.0;
+  bool enabled_ = true;
+  bool face_pressed_ = false, help_pressed_ = false;
+  int face_touch_ = 0, help_touch_ = 0;
+  stage::Ref<stage::Group> face_;
+  stage::Ref<stage::Text> value_text_, title_, clear_mark_;
+  stage::Ref<stage::Image> help_icon_;
+  stage::Ref<stage::Rect> clear_area_;
 };
 
 }  // namespace velmora
