@@ -1,5 +1,6 @@
 // The calculation button bar: its slide, its layout, its taps and the Clear question.
 #include "scene_fixture.h"
+#include "velmora/core/user_settings.h"
 
 namespace scene_test {
 namespace {
@@ -22,6 +23,8 @@ class Button_Bar : public Scene {
 };
 
 TEST_F(Button_Bar, SlidesInAfterTheSceneAppearsAndSwallowsTapsMeanwhile) {
+  // Its help already seen, so that nothing covers the bar.
+  app->Header->Write_Settings([](nlohmann::json& r) { velmora::User_Settings::Set_First_Help(r, 39, 1); });
   F().Change_Scene(velmora::App::Calculation_Scene_Name,
                    {.time = 0, .params = {{"Name", Name_Of(3)}, {"Image", 3.0}}});
   stage.advance(20);

@@ -15,9 +15,15 @@ class Scene : public toolkit_test::Toolkit {
  public:
   std::string Name_Of(int position) { return velmora::Calculation_Names(app->Header->Language_Text).at(position - 1); }
 
-  // Enters the calculation at `position` of the home list as the home list does and
-  // waits until the button bar has settled.
+  // Enters the calculation at `position` of the home list as the home list does, waits
+  // until the button bar has settled and closes the help that opens on a first entry.
   velmora::Calculation_Scene& Open(int position, const std::string& disable_buttons = "") {
+    Enter(position, disable_buttons);
+    if (app->Header->Help_Window_Active || app->Header->Help_Window_Transition) Close_Help();
+    return Current();
+  }
+  // The same, leaving the help alone.
+  velmora::Calculation_Scene& Enter(int position, const std::string& disable_buttons = "") {
     stage::Params params{{"Name", Name_Of(position)}, {"Image", 3.0}};
     if (!disable_buttons.empty()) params["Disable_Buttons"] = disable_buttons;
     F().Change_Scene(velmora::App::Calculation_Scene_Name,

@@ -280,6 +280,9 @@ TEST_F(User_Input_Test, DisabledFieldsAreDimmedAndIgnoreTouchesTheirHelpIconToo)
   stage.touch(Touch_Phase::ended, 160 + 80, 250);
   EXPECT_EQ(help().frame, 41);
   EXPECT_FALSE(Keyboard_Opening());
+  EXPECT_TRUE(app->Header->Help_Window_Transition);
+  app->Header->Help_Window_Close();
+  stage.advance(1000);
 
   field->Disable();
   EXPECT_FALSE(field->Enabled());
@@ -289,6 +292,7 @@ TEST_F(User_Input_Test, DisabledFieldsAreDimmedAndIgnoreTouchesTheirHelpIconToo)
   stage.touch(Touch_Phase::began, 160 + 80, 250);
   EXPECT_EQ(help().frame, 41);
   stage.touch(Touch_Phase::ended, 160 + 80, 250);
+  EXPECT_FALSE(app->Header->Help_Window_Transition);
 
   field->Enable();
   EXPECT_FLOAT_EQ(field->Object->alpha, 1);

@@ -1,0 +1,203 @@
+// The calculation scene: what it builds, its dependent controls, Clear, Load, the help
+// that opens once per calculation, and rotation.
+#include "scene_fixture.h"
+#include "velmora/app/toolkit/user_input.h"
+#include "velmora/app/toolkit/user_list.h"
+#include "velmora/core/user_settings.h"
+
+namespace scene_test {
+namespace {
+
+using velmora::Calculation_Position::Conductor_Ampacity;
+using velmora::Calculation_Position::Motor_Full_Load_Current;
+using velmora::Calculation_Position::Circular_Mils;
+using velmora::Calculation_Position::Conductor_Area;
+
+class Calculation : public Scene {
+ public:
+  // Picks a caption in a control's window, as a tap on its row would.
+  void Choose(const std::shared_ptr<velmora::User_List>& list, const std::string& caption) {
+    list->Show_Window();
+    stage.advance(600);
+    ASSERT_TRUE(Tap_Text(caption)) << caption;
+    stage.advance(600);
+  }
+  std::vector<std::string> Captions(const std::shared_ptr<velmora::User_List>& list) {
+    return velmora::Option_Captions(*list->Parameters.List);
+  }
+  nlohmann::json Stored_Settings() {
+    std::ifstream in(documents / "User_Settings.json");
+    return nlohmann::json::parse(in, nullptr, false);
+  }
+  void Back_Home() {
+    Tap_Bar("Back");
+    stage.advance(1500);
+  }
+};
+
+TEST_F(Calculation, EnteringBuildsTheFormAndTellsEveryoneWhichCalculationItIs) {
+  auto& scene = Open(Conductor_Area);
+  const std::string name = Name_Of(Conductor_Area);
+  EXPECT_EQ(app->Header->Header_Title_Full_Text, name);
+  EXPECT_EQ(F().Load_Calculation_Reference_Data.Calculation_Number, 40);
+  ASSERT_TRUE(app->Header->Help_Window_Main_Text.starts_with("CONDUCTOR AREA:\n\n"));
+  const auto events = services.calls_of(stage::Recording_Services::Kind::analytics_event);
+  ASSERT_FALSE(events.empty());
+  EXPECT_EQ(events.back().text, name);
+
+  ASSERT_EQ(scene.Controls().size(), 2u);
+  for (const auto& c : scene.Controls()) {
+    ASSERT_TRUE(c.List);
+    EXPECT_EQ(c.List->Get_Selection(), "");
+    EXPECT_EQ(c.List->Face_Text(), "No Selection");
+    EXPECT_FLOAT_EQ(c.List->Parameters.Width, 200);
+  }
+  // Two controls stand a half screen apart around the middle, less the header.
+  const auto& vp = stage.viewport();
+  const float H = vp.visible_height, h = 40;
+  EXPECT_FLOAT_EQ(scene.Controls()[0].List->Parameters.Y, H / 2 - H / 4 - h);
+  EXPECT_FLOAT_EQ(scene.Controls()[1].List->Parameters.Y, H / 2 + H / 4 - h);
+  // The sizes keep the code's order; the insulation types are sorted.
+  EXPECT_EQ(Captions(scene.Controls()[0].List).front(), "18 AWG");
+  auto insulation = Captions(scene.Controls()[1].List);
+  EXPECT_TRUE(std::is_sorted(insulation.begin(), insulation.end()));
+}
+
+TEST_F(Calculation, TheHelpOpensByItselfOnlyTheFirstTimeEachCalculationIsEntered) {
+  Enter(Circular_Mils);
+  EXPECT_TRUE(app->Header->Help_Window_Active || app->Header->Help_Window_Transition);
+  EXPECT_EQ(velmora::User_Settings::First_Help(Stored_Settings(), 39), 1);
+  Close_Help();
+  Back_Home();
+
+  Enter(Circular_Mils);
+  EXPECT_FALSE(app->Header->Help_Window_Active || app->Header->Help_Window_Transition);
+  Back_Home();
+
+  Enter(Conductor_Area);
+  EXPECT_TRUE(app->Header->Help_Window_Active || app->Header->Help_Window_Transition);
+  const auto stored = Stored_Settings();
+  EXPECT_EQ(velmora::User_Settings::First_Help(stored, 39), 1);
+  EXPECT_EQ(velmora::User_Settings::First_Help(stored, 40), 1);
+  EXPECT_EQ(velmora::User_Settings::First_Help(stored, 41), 0);
+  EXPECT_TRUE(stored["Accepted"].get<bool>());  // the rest of the record is left alone
+}
+
+TEST_F(Calculation, MotorTypeDecidesHorsepowerAndVoltageAndClearTakesThemAway) {
+  auto& scene = Open(Motor_Full_Load_Current);
+  const auto& c = scene.Controls();
+  EXPECT_FALSE(c[1].Exists());
+  EXPECT_FALSE(c[2].Exists());
+
+  Choose(c[0].List, "Three Phase AC");
+  ASSERT_TRUE(c[1].List && c[2].List);
+  EXPECT_EQ(Captions(c[2].List).back(), "2300");
+  const auto three_phase = Captions(c[1].List);
+  Choose(c[1].List, three_phase.at(3));
+  Choose(c[2].List, "460");
+  EXPECT_EQ(c[1].List->Get_Selection(), three_phase.at(3));
+
+  // Another type: fresh, empty controls listing the new type's values.
+  Choose(c[0].List, "Direct Current (DC)");
+  ASSERT_TRUE(c[1].List && c[2].List);
+  EXPECT_EQ(c[1].List->Get_Selection(), "");
+  EXPECT_EQ(c[2].List->Get_Selection(), "");
+  EXPECT_EQ(Captions(c[2].List), (std::vector<std::string>{"90", "120", "180", "240", "500", "550"}));
+  EXPECT_NE(Captions(c[1].List), three_phase);
+
+  ASSERT_TRUE(F().Clear_Fields_Function());
+  EXPECT_EQ(c[0].List->Get_Selection(), "");
+  EXPECT_FALSE(c[1].Exists());
+  EXPECT_FALSE(c[2].Exists());
+  for (const auto& entry : *scene.Option_List_Named("Motor_Type_List")) EXPECT_FALSE(entry.Selected);
+  Tap_Bar("Results");
+  stage.advance(400);
+  EXPECT_TRUE(F().User_Alert_Active);
+  EXPECT_TRUE(Text_Visible(velmora::Language(*app, "Velmora", "Alert_Message_All_Inputs_Required") + "\n"));
+}
+
+TEST_F(Calculation, ClearPutsEveryFieldBackToItsDefault) {
+  auto& scene = Open(Conductor_Ampacity);
+  const auto& c = scene.Controls();
+  Choose(c[0].List, "Copper");
+  for (size_t i = 2; i < 6; ++i) c[i].Input->Set_Selection(std::string("12"));
+  F().Clear_Fields_Function();
+  EXPECT_EQ(c[0].List->Get_Selection(), "");
+  EXPECT_EQ(scene.Values(), (velmora::Results_Array{"", "", 0.0, 78.0, 3.0, 1.0}));
+  for (const auto& entry : *scene.Option_List_Named("Conductor_Material_List")) EXPECT_FALSE(entry.Selected);
+}
+
+TEST_F(Calculation, TurningKeepsEveryValueAndRearrangesTheAmpacityForm) {
+  auto& scene = Open(Conductor_Ampacity);
+  const auto& c = scene.Controls();
+  Choose(c[0].List, "Aluminum");
+  c[2].Input->Set_Selection(std::string("225"));
+  c[5].Input->Set_Selection(std::string("2"));
+  const auto before = scene.Values();
+  const auto portrait = stage.viewport();
+  for (const auto& control : c) EXPECT_FLOAT_EQ(control.Input ? control.Input->Parameters.X : control.List->Parameters.X,
+                                                portrait.visible_width / 2);
+
+  stage.rotate(stage::Orientation::landscape_left);
+  EXPECT_EQ(scene.Values(), before);
+  const auto& vp = stage.viewport();
+  const float W = vp.visible_width, H = vp.visible_height;
+  // Material and rating on the first row, amperage and parallel sets on the second,
+  // temperature and conductors on the third.
+  EXPECT_FLOAT_EQ(c[0].List->Parameters.X, W / 2 - W / 4);
+  EXPECT_FLOAT_EQ(c[1].List->Parameters.X, W / 2 + W / 4);
+  EXPECT_FLOAT_EQ(c[5].Input->Parameters.Y, H / 6 + H / 4);
+  EXPECT_FLOAT_EQ(c[5].Input->Parameters.X, W / 2 + W / 4);
+  EXPECT_FLOAT_EQ(c[4].Input->Parameters.Y, H / 6 + H / 2);
+  // The controls follow the new page.
+  EXPECT_EQ(c[0].List->Parameters.Scroll_View_Reference.get(), scene.Scroll_View().get());
+  EXPECT_EQ(c[2].Input->Parameters.Scroll_View_Reference.get(), scene.Scroll_View().get());
+
+  stage.rotate(stage::Orientation::portrait);
+  EXPECT_EQ(scene.Values(), before);
+  EXPECT_FLOAT_EQ(c[0].List->Parameters.Y, stage.viewport().visible_height / 10);
+}
+
+TEST_F(Calculation, LoadingAMotorCalculationBuildsTheSavedTypesLists) {
+  auto& scene = Open(Motor_Full_Load_Current);
+  const auto& c = scene.Controls();
+  Choose(c[0].List, "Single Phase AC");
+  // Saved values go back as saved, dependents rebuilt for the saved type first.
+  ASSERT_TRUE(F().Load_Calculation_Function({.Variables = {"Two Phase AC", "", "2300"}}));
+  ASSERT_TRUE(c[1].List && c[2].List);
+  EXPECT_EQ(c[0].List->Get_Selection(), "Two Phase AC");
+  EXPECT_EQ(Captions(c[2].List), (std::vector<std::string>{"115", "230", "460", "575", "2300"}));
+  EXPECT_EQ(c[2].List->Get_Selection(), "2300");
+  EXPECT_EQ(c[1].List->Get_Selection(), "");
+
+  const std::string horsepower = Captions(c[1].List).at(2);
+  F().Load_Calculation_Function({.Variables = {"Two Phase AC", horsepower, "460"}});
+  EXPECT_EQ(scene.Values(), (velmora::Results_Array{"Two Phase AC", horsepower, "460"}));
+  // A caption the lists no longer offer leaves the dependent with nothing chosen.
+  F().Load_Calculation_Function({.Variables = {"Two Phase AC", "999 HP", "460"}});
+  EXPECT_EQ(c[1].List->Get_Selection(), "");
+}
+
+TEST_F(Calculation, LoadingTheAmpacityFormPutsNumbersBackWithoutConversion) {
+  auto& scene = Open(Conductor_Ampacity);
+  F().Load_Calculation_Function(
+      {.Variables = {"Copper", "90\u00B0C (194\u00B0F) NEC 310.15(B)16", std::string("310"), 26.0, std::string("7"), 2.0}});
+  EXPECT_EQ(scene.Values(), (velmora::Results_Array{"Copper", "90\u00B0C (194\u00B0F) NEC 310.15(B)16",
+                                                    std::string("310"), 26.0, std::string("7"), 2.0}));
+  // Nothing loaded for an empty list.
+  F().Load_Calculation_Function({});
+  EXPECT_EQ(scene.Controls()[0].List->Get_Selection(), "Copper");
+}
+
+TEST_F(Calculation, ACelsiusSettingShowsTheTemperatureDefaultIn26Degrees) {
+  app->Header->Write_Settings([](nlohmann::json& r) { r["Temperature"] = "Celsius"; });
+  app->Header->Units = velmora::Derive_Units("Standard", "Celsius");
+  auto& scene = Open(Conductor_Ampacity);
+  const auto& field = scene.Controls()[3].Input;
+  EXPECT_EQ(field->Get_Selection(), velmora::Stored_Value(26.0));
+  EXPECT_EQ(field->Parameters.End_Text, "\u00B0C");
+  EXPECT_EQ(field->Shown_Text(), "26\u00B0C");
+}
+
+}  // namespace
+}  // namespace scene_test
