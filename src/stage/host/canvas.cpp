@@ -37,31 +37,113 @@ Canvas::Canvas(SDL_Renderer* renderer) : renderer_(renderer) {
 }
 
 Canvas::~Canvas() {
-  for (auto& [key, t] : texts_)
+  for (auto& [key, t] : texts_) {
     if (t.texture) SDL_DestroyTexture(t.texture);
+    if (t.surface) SDL_FreeSurface(t.surface);
+  }
   for (auto& [key, t] : images_) {
     if (t.texture) SDL_DestroyTexture(t.texture);
     if (t.pixels) SDL_FreeSurface(t.pixels);
   }
-  for (auto& [key, t] : scaled_)
+  for (auto& [key, t] : scaled_) {
     if (t.texture) SDL_DestroyTexture(t.texture);
+    if (t.surface) SDL_FreeSurface(t.surface);
+  }
 }
 
 void Canvas::draw(Stage& stage) { draw(stage, stage.viewport()); }
+
+void Canvas::set_clip(const SDL_Rect* r) {
+  SDL_RenderSetClipRect(renderer_, r);
+  has_clip_ = r != nullptr;
+  if (r) {
+    clip_[0] = r->x;
+    clip_[1] = r->y;
+    clip_[2] = r->w;
+    clip_[3] = r->h;
+  }
+}
+
+SDL_Rect Canvas::drawable(const SDL_Rect& r) const {
+  SDL_Rect area{0, 0, target_->w, target_->h}, out{0, 0, 0, 0};
+  const SDL_Rect clip{clip_[0], clip_[1], clip_[2], clip_[3]};
+  if (has_clip_ && !SDL_IntersectRect(&area, &clip, &area)) return out;
+  if (!SDL_IntersectRect(&area, &r, &out)) return {0, 0, 0, 0};
+  return out;
+}
+
+namespace {
+// x / 255, rounded, for x up to 255 * 255.
+inline Uint32 div255(Uint32 x) { return (x + 128 + ((x + 128) >> 8)) >> 8; }
+}  // namespace
+
+void Canvas::direct_blit(SDL_Surface* src, const SDL_Rect& from, int x, int y, const Color& tint, float alpha,
+                         bool glyph) {
+  const SDL_Rect box = drawable({x, y, from.w, from.h});
+  if (box.w <= 0 || box.h <= 0) return;
+  const Uint32 am = channel(tint.a * alpha), rm = channel(tint.r), gm = channel(tint.g), bm = channel(tint.b);
+  if (am == 0) return;
+  const int sx0 = from.x + (box.x - x), sy0 = from.y + (box.y - y);
+  const Uint32 am256 = am + (am >> 7);  // 0 ... 256
+  // Glyphs are white, so their colour is the tint's; images are mostly drawn untinted.
+  // Both blend two channels at once, without branches, which the compiler vectorises.
+  const bool white = rm == 255 && gm == 255 && bm == 255;
+  const Uint32 tint_rb = rm << 16 | bm, tint_g = gm << 8;
+  for (int row = 0; row < box.h; ++row) {
+    const auto* s = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(src->pixels) + (sy0 + row) * src->pitch) + sx0;
+    auto* d = reinterpret_cast<Uint32*>(static_cast<Uint8*>(target_->pixels) + (box.y + row) * target_->pitch) + box.x;
+    if (white) {
+      for (int i = 0; i < box.w; ++i) {
+        const Uint32 p = s[i], q = d[i];
+        Uint32 a = ((p >> 24) * am256) >> 8;
+        a += a >> 7;
+        const Uint32 na = 256 - a;
+        const Uint32 rb = (((p & 0xff00ffu) * a + (q & 0xff00ffu) * na) >> 8) & 0xff00ffu;
+        const Uint32 g = (((p & 0xff00u) * a + (q & 0xff00u) * na) >> 8) & 0xff00u;
+        d[i] = 0xff000000u | rb | g;
+      }
+    } else if (glyph) {
+      for (int i = 0; i < box.w; ++i) {
+        const Uint32 p = s[i], q = d[i];
+        Uint32 a = ((p >> 24) * am256) >> 8;
+        a += a >> 7;
+        const Uint32 na = 256 - a;
+        const Uint32 rb = ((tint_rb * a + (q & 0xff00ffu) * na) >> 8) & 0xff00ffu;
+        const Uint32 g = ((tint_g * a + (q & 0xff00u) * na) >> 8) & 0xff00u;
+        d[i] = 0xff000000u | rb | g;
+      }
+    } else {
+      for (int i = 0; i < box.w; ++i) {
+        const Uint32 p = s[i], q = d[i];
+        Uint32 a = ((p >> 24) * am256) >> 8;
+        a += a >> 7;
+        const Uint32 na = 256 - a;
+        // The pixel's colour times the tint.
+        const Uint32 pr = ((p >> 16 & 255) * rm + 127) / 255, pg = ((p >> 8 & 255) * gm + 127) / 255,
+                     pb = ((p & 255) * bm + 127) / 255;
+        const Uint32 src_rb = pr << 16 | pb, src_g = pg << 8;
+        const Uint32 rb = ((src_rb * a + (q & 0xff00ffu) * na) >> 8) & 0xff00ffu;
+        const Uint32 g = ((src_g * a + (q & 0xff00u) * na) >> 8) & 0xff00u;
+        d[i] = 0xff000000u | rb | g;
+      }
+    }
+  }
+}
 
 void Canvas::draw(Stage& stage, const Viewport& viewport) {
   vp_ = viewport;
   stage_ = &stage;
   ++draw_count_;
-  SDL_RenderSetClipRect(renderer_, nullptr);
+  set_clip(nullptr);
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
   SDL_SetRenderDrawColor(renderer_, channel(clear_color.r), channel(clear_color.g), channel(clear_color.b),
                          channel(clear_color.a));
-  SDL_RenderClear(renderer_);
+  if (target_) SDL_FillRect(target_, nullptr, SDL_MapRGB(target_->format, channel(clear_color.r), channel(clear_color.g), channel(clear_color.b)));
+  else SDL_RenderClear(renderer_);
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
   Frame_State top;
   draw_object(stage.root(), top);
-  SDL_RenderSetClipRect(renderer_, nullptr);
+  set_clip(nullptr);
   evict_unused();
   stage_ = nullptr;
 }
@@ -84,10 +166,10 @@ void Canvas::draw_object(const Object& o, const Frame_State& parent) {
       if (c.w <= 0 || c.h <= 0) return;  // nothing of the group can show
       f.clipped = true;
       f.clip = c;
-      SDL_RenderSetClipRect(renderer_, &f.clip);
+      set_clip(&f.clip);
     }
     for (const auto& child : g->children()) draw_object(*child, f);
-    if (g->clip) SDL_RenderSetClipRect(renderer_, parent.clipped ? &parent.clip : nullptr);
+    if (g->clip) set_clip(parent.clipped ? &parent.clip : nullptr);
     return;
   }
   if (auto* r = dynamic_cast<const Rect*>(&o)) return draw_rect(*r, f);
@@ -101,33 +183,33 @@ void Canvas::fill(const SDL_Rect& r, const Color& c, float alpha) {
   if (r.w <= 0 || r.h <= 0 || a <= 0) return;
   // An opaque fill needs no blending, which is much cheaper on a software renderer.
   const bool opaque = channel(a) == 255;
-  if (!opaque && target_ && target_->format->format == SDL_PIXELFORMAT_ARGB8888) return blend_fill(r, c, a);
+  if (target_) {
+    if (!opaque) return blend_fill(r, c, a);
+    SDL_Rect box = drawable(r);
+    if (box.w > 0 && box.h > 0) SDL_FillRect(target_, &box, SDL_MapRGB(target_->format, channel(c.r), channel(c.g), channel(c.b)));
+    return;
+  }
   SDL_SetRenderDrawColor(renderer_, channel(c.r), channel(c.g), channel(c.b), channel(a));
   if (opaque) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
   SDL_RenderFillRect(renderer_, &r);
   if (opaque) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 }
 
-void Canvas::blend_fill(const SDL_Rect& r, const Color& c, float a) {
-  SDL_Rect area{0, 0, target_->w, target_->h};
-  if (SDL_RenderIsClipEnabled(renderer_)) {
-    SDL_Rect clip;
-    SDL_RenderGetClipRect(renderer_, &clip);
-    if (!SDL_IntersectRect(&area, &clip, &area)) return;
-  }
-  SDL_Rect box;
-  if (!SDL_IntersectRect(&area, &r, &box)) return;
-  SDL_RenderFlush(renderer_);  // what was asked for before must lie beneath
-  const Uint32 sa = channel(a), da = 255 - sa;
-  const Uint32 sr = channel(c.r) * sa, sg = channel(c.g) * sa, sb = channel(c.b) * sa;
+void Canvas::blend_fill(const SDL_Rect& r, const Color& c, float alpha) {
+  const SDL_Rect box = drawable(r);
+  if (box.w <= 0 || box.h <= 0) return;
+  Uint32 a = channel(alpha);
+  a += a >> 7;  // 0 ... 256
+  const Uint32 na = 256 - a;
+  const Uint32 src_rb = (static_cast<Uint32>(channel(c.r)) << 16 | channel(c.b)) * a;
+  const Uint32 src_g = (static_cast<Uint32>(channel(c.g)) << 8) * a;
   for (int y = box.y; y < box.y + box.h; ++y) {
     auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(target_->pixels) + y * target_->pitch) + box.x;
     for (int x = 0; x < box.w; ++x) {
-      const Uint32 p = row[x];
-      const Uint32 r8 = ((p >> 16 & 255) * da + sr + 127) / 255;
-      const Uint32 g8 = ((p >> 8 & 255) * da + sg + 127) / 255;
-      const Uint32 b8 = ((p & 255) * da + sb + 127) / 255;
-      row[x] = 0xff000000u | r8 << 16 | g8 << 8 | b8;
+      const Uint32 q = row[x];
+      const Uint32 rb = (((q & 0xff00ffu) * na + src_rb) >> 8) & 0xff00ffu;
+      const Uint32 g = (((q & 0xff00u) * na + src_g) >> 8) & 0xff00u;
+      row[x] = 0xff000000u | rb | g;
     }
   }
 }
@@ -169,22 +251,38 @@ const Canvas::Text_Texture* Canvas::text_texture(Font_Registry& fonts, const std
       // Rendered in white and coloured when drawn, so one texture serves every colour
       // (the embossed highlight and shadow included).
       if (SDL_Surface* s = TTF_RenderUTF8_Blended(ttf, text.c_str(), SDL_Color{255, 255, 255, 255})) {
-        made.texture = SDL_CreateTextureFromSurface(renderer_, s);
         made.w = s->w;
         made.h = s->h;
+        if (target_) {
+          made.surface = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
+        } else {
+          made.texture = SDL_CreateTextureFromSurface(renderer_, s);
+          if (made.texture) SDL_SetTextureBlendMode(made.texture, SDL_BLENDMODE_BLEND);
+        }
         SDL_FreeSurface(s);
-        if (made.texture) SDL_SetTextureBlendMode(made.texture, SDL_BLENDMODE_BLEND);
       }
     }
     it = texts_.emplace(std::move(key), made).first;
   }
   it->second.last_used = draw_count_;
-  return it->second.texture ? &it->second : nullptr;
+  return it->second.texture || it->second.surface ? &it->second : nullptr;
 }
 
 void Canvas::blit_text(const Text_Texture& tex, int x, int y, float x_stretch, const Color& c, float alpha) {
   const float a = c.a * alpha;
   if (a <= 0) return;
+  if (target_) {
+    if (!tex.surface) return;
+    const int w = std::max(1, static_cast<int>(std::lround(tex.w * x_stretch)));
+    if (w == tex.w) return direct_blit(tex.surface, {0, 0, tex.w, tex.h}, x, y, c, alpha, true);
+    // Scaled unevenly: stretched for this frame only.
+    if (SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, w, tex.h, 32, SDL_PIXELFORMAT_ARGB8888)) {
+      SDL_Rect from{0, 0, tex.w, tex.h};
+      if (SDL_SoftStretchLinear(tex.surface, &from, out, nullptr) == 0) direct_blit(out, {0, 0, w, tex.h}, x, y, c, alpha, true);
+      SDL_FreeSurface(out);
+    }
+    return;
+  }
   SDL_SetTextureColorMod(tex.texture, channel(c.r), channel(c.g), channel(c.b));
   SDL_SetTextureAlphaMod(tex.texture, channel(a));
   SDL_Rect dst{x, y, std::max(1, static_cast<int>(std::lround(tex.w * x_stretch))), tex.h};
@@ -265,10 +363,17 @@ void Canvas::draw_image(const Image& img, const Frame_State& f) {
                static_cast<int>(std::lround(frame->height * factor))};
   const SDL_Rect dst = to_pixels(vp_, f.transform.apply(img.local_box()));
   if (dst.w <= 0 || dst.h <= 0 || src.w <= 0 || src.h <= 0) return;
+  if (target_) {
+    if (!tex->pixels) return;
+    if (dst.w == src.w && dst.h == src.h) return direct_blit(tex->pixels, src, dst.x, dst.y, img.tint, f.alpha);
+    if (SDL_Surface* scaled = scaled_frame(img.sheet->variant_path(variant), *tex, src, dst.w, dst.h).surface)
+      direct_blit(scaled, {0, 0, dst.w, dst.h}, dst.x, dst.y, img.tint, f.alpha);
+    return;
+  }
   SDL_Texture* texture = tex->texture;
   const SDL_Rect* from = &src;
   if (dst.w != src.w || dst.h != src.h) {
-    if (SDL_Texture* scaled = scaled_frame(img.sheet->variant_path(variant), *tex, src, dst.w, dst.h)) {
+    if (SDL_Texture* scaled = scaled_frame(img.sheet->variant_path(variant), *tex, src, dst.w, dst.h).texture) {
       texture = scaled;
       from = nullptr;
     }
@@ -278,10 +383,11 @@ void Canvas::draw_image(const Image& img, const Frame_State& f) {
   SDL_RenderCopy(renderer_, texture, from, &dst);
 }
 
-SDL_Texture* Canvas::scaled_frame(const std::string& path, const Image_Texture& image, const SDL_Rect& src, int w,
-                                  int h) {
-  // Very large results (a frame zoomed far past the screen) are stretched as they are drawn.
-  if (!image.pixels || w > 4096 || h > 4096) return nullptr;
+const Canvas::Scaled_Texture& Canvas::scaled_frame(const std::string& path, const Image_Texture& image,
+                                                   const SDL_Rect& src, int w, int h) {
+  static const Scaled_Texture none;
+  // Very large results (a frame zoomed far past the screen) are not kept.
+  if (!image.pixels || w > 4096 || h > 4096) return none;
   auto key = std::make_tuple(path, src.x, src.y, src.w, src.h, w, h);
   auto it = scaled_.find(key);
   if (it == scaled_.end()) {
@@ -289,15 +395,20 @@ SDL_Texture* Canvas::scaled_frame(const std::string& path, const Image_Texture& 
     if (SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888)) {
       SDL_Rect from = src;
       if (SDL_SoftStretchLinear(image.pixels, &from, out, nullptr) == 0) {
-        made.texture = SDL_CreateTextureFromSurface(renderer_, out);
-        if (made.texture) SDL_SetTextureBlendMode(made.texture, SDL_BLENDMODE_BLEND);
+        if (target_) {
+          made.surface = out;
+          out = nullptr;
+        } else {
+          made.texture = SDL_CreateTextureFromSurface(renderer_, out);
+          if (made.texture) SDL_SetTextureBlendMode(made.texture, SDL_BLENDMODE_BLEND);
+        }
       }
-      SDL_FreeSurface(out);
+      if (out) SDL_FreeSurface(out);
     }
     it = scaled_.emplace(std::move(key), made).first;
   }
   it->second.last_used = draw_count_;
-  return it->second.texture;
+  return it->second;
 }
 
 void Canvas::draw_field(const Text_Field& field, const Frame_State& f) {
@@ -310,7 +421,7 @@ void Canvas::draw_field(const Text_Field& field, const Frame_State& f) {
   SDL_Rect clip = px;
   if (f.clipped && !SDL_IntersectRect(&px, &f.clip, &clip)) return;
   if (clip.w <= 0 || clip.h <= 0) return;
-  SDL_RenderSetClipRect(renderer_, &clip);
+  set_clip(&clip);
 
   const float unit = vp_.scale * std::fabs(f.transform.sy);
   const int pixel_size = static_cast<int>(std::lround(field.font_size * unit));
@@ -341,13 +452,14 @@ void Canvas::draw_field(const Text_Field& field, const Frame_State& f) {
     fill({static_cast<int>(std::lround(caret_x)), y + text_h / 10, cw, text_h - text_h / 5}, field.text_color,
          f.alpha);
   }
-  SDL_RenderSetClipRect(renderer_, f.clipped ? &f.clip : nullptr);
+  set_clip(f.clipped ? &f.clip : nullptr);
 }
 
 void Canvas::evict_unused() {
   for (auto it = scaled_.begin(); it != scaled_.end();) {
     if (it->second.last_used + 1 < draw_count_) {
       if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+      if (it->second.surface) SDL_FreeSurface(it->second.surface);
       it = scaled_.erase(it);
     } else {
       ++it;
@@ -357,6 +469,7 @@ void Canvas::evict_unused() {
   for (auto it = texts_.begin(); it != texts_.end();) {
     if (it->second.last_used + 1 < draw_count_) {
       if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+      if (it->second.surface) SDL_FreeSurface(it->second.surface);
       it = texts_.erase(it);
     } else {
       ++it;

@@ -38,8 +38,9 @@ class Canvas {
   void draw(Stage& stage);
   void draw(Stage& stage, const Viewport& viewport);
 
-  // The surface a software renderer draws into; translucent fills are then blended
-  // straight into it, far faster than the renderer's general blending.
+  // The surface (ARGB8888) a software renderer draws into. Everything is then drawn
+  // straight into it: the renderer's general blending is far too slow for a phone's
+  // screen every frame. Set it before the first frame.
   void set_target(SDL_Surface* surface) { target_ = surface; }
 
   // Textures kept for texts and image files (for tests of the cache).
@@ -50,6 +51,7 @@ class Canvas {
  private:
   struct Text_Texture {
     SDL_Texture* texture = nullptr;
+    SDL_Surface* surface = nullptr;  // instead of the texture when drawing straight into a surface
     int w = 0, h = 0;
     std::uint64_t last_used = 0;
   };
@@ -62,6 +64,7 @@ class Canvas {
   // stretch it anew every frame.
   struct Scaled_Texture {
     SDL_Texture* texture = nullptr;
+    SDL_Surface* surface = nullptr;
     std::uint64_t last_used = 0;
   };
   struct Frame_State;
@@ -77,12 +80,21 @@ class Canvas {
                                    const std::string& text);
   void blit_text(const Text_Texture& tex, int x, int y, float x_stretch, const Color& c, float alpha);
   const Image_Texture* image_texture(const std::string& path);
-  SDL_Texture* scaled_frame(const std::string& path, const Image_Texture& image, const SDL_Rect& src, int w, int h);
+  const Scaled_Texture& scaled_frame(const std::string& path, const Image_Texture& image, const SDL_Rect& src, int w,
+                                    int h);
+  void set_clip(const SDL_Rect* r);
+  // Drawing straight into the target: the part of a box inside the target and the clip,
+  // and a blended copy of a surface's pixels, tinted.
+  SDL_Rect drawable(const SDL_Rect& r) const;
+  void direct_blit(SDL_Surface* src, const SDL_Rect& from, int x, int y, const Color& tint, float alpha,
+                   bool glyph = false);
   void evict_unused();
 
   void blend_fill(const SDL_Rect& r, const Color& c, float alpha);
   SDL_Renderer* renderer_;
   SDL_Surface* target_ = nullptr;
+  bool has_clip_ = false;
+  int clip_[4] = {0, 0, 0, 0};  // x, y, w, h in pixels
   Viewport vp_;
   Stage* stage_ = nullptr;
   std::uint64_t draw_count_ = 0;

@@ -16,6 +16,7 @@ bool capture_png(Stage& stage, const std::filesystem::path& png) {
   if (SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface)) {
     {
       Canvas canvas(renderer);
+      canvas.set_target(surface);
       canvas.draw(stage);
     }
     SDL_RenderPresent(renderer);
