@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -36,8 +38,11 @@ class Toolkit : public ::testing::Test {
 
   void Start(stage::Orientation orientation, bool simulator = false) {
     app.reset();
-    documents = fs::temp_directory_path() /
-                ("velmora-toolkit-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    // One folder a test: suites share this fixture and some test names, and the tests
+    // run in parallel processes.
+    const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    documents = fs::temp_directory_path() / ("velmora-toolkit-" + std::string(test->test_suite_name()) + "." +
+                                             test->name() + "-" + std::to_string(::getpid()));
     fs::remove_all(documents);
     fs::create_directories(documents);
     std::ofstream(documents / "User_Settings.json")
