@@ -47,15 +47,9 @@ App::App(App_Environment environment)
   Functions->Show_Analytical_Events = true;
   Scenes->release_on_change = true;
   Functions->Application_Debugging(Debugging_Switches{});
-  orientation_listener_ = Stage.on_orientation([this](const stage::Orientation_Event& e) { On_Orientation(e); });
-  // In the simulator, Command/Ctrl+S saves a screenshot in the documents folder.
-  // The computer's keys also type into the on-screen keyboard there.
-  key_listener_ = Stage.on_key([this](const stage::Key_Event& e) {
-    if (!System.simulator) return false;
-    const bool taken = Functions->Screenshot_Key(e);
-    if (e.phase == stage::Key_Phase::down) Keyboard->Grab_Key_Input(e.name);
-    return taken;
-  });
+  orientation_listener_ =
+      Stage.on_orientation([this](const stage::Orientation_Event& e) { Functions->Device_Orientation_Handler(e); });
+  key_listener_ = Stage.on_key([this](const stage::Key_Event& e) { return Functions->Key_Event_Handler(e); });
 }
 
 App::~App() {
@@ -67,21 +61,6 @@ App::~App() {
     if (auto* l = layer.get()) l->remove_self();
 }
 
-void App::On_Orientation(const stage::Orientation_Event& event) {
-  // Lying flat changes nothing; a turn re-lays the header first, then the open
-  // alert, then the scene.
-  if (event.type == stage::Orientation::face_up || event.type == stage::Orientation::face_down) return;
-  Functions->Current_Orientation = velmora::Functions::Orientation_Name(event.type);
-  const Orientation_Request request{Functions->Current_Orientation};
-  auto& f = *Functions;
-  Header->Header_Orientation_Handler(request);
-  f.Current_Scene_Orientation_Handler(request);
-  f.Button_Bar_Orientation_Handler(request);
-  if (f.User_Alert_Active) f.User_Alert_Orientation_Handler();
-  if (Keyboard->Keyboard_Active || Keyboard->Keyboard_Transition) f.Keyboard_Orientation_Handler(request);
-  if (f.User_List_Active || f.User_List_Transition) f.User_List_Window_Orientation_Handler(request);
-  if (f.Load_Calculation_Window_Active) f.Load_Window_Orientation_Handler(request);
-}
 
 std::shared_ptr<void> Start_Velmora(stage::App_Context& context) {
   struct Running {

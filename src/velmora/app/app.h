@@ -100,7 +100,6 @@ class App {
   static constexpr const char* Calculation_Scene_Name = "Scripts.Velmora";
 
  private:
-  void On_Orientation(const stage::Orientation_Event& event);
   stage::Flag_Registry own_flags_;
   stage::Flag_Registry* flags_;
   stage::Listener_Id orientation_listener_ = 0, key_listener_ = 0;

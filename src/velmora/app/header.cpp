@@ -19,6 +19,7 @@ Header::Header(App& a) : app(a), Language_Text(nlohmann::json::object()) {
   Results_Window_Close = [] {};
   Results_Window_Layout = [](const Orientation_Request&) { return true; };
   Show_Save_Calculation_Window = [](const Results_Window_Request&) {};
+  Main_Menu_Window_Close = Settings_Selection_Window_Close = Save_Calculation_Window_Close = [] {};
   Help_Window_Close = [] {};
   Help_Window_Layout = [](const Orientation_Request&) { return true; };
 }

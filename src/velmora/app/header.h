@@ -98,6 +98,9 @@ class Header {
   std::function<bool(const Orientation_Request&)> Results_Window_Layout;
   // The results window's Save; opens nothing until the save window is built.
   std::function<void(const Results_Window_Request&)> Show_Save_Calculation_Window;
+  // Close operations of the windows the back key closes; each window installs its own
+  // while it is open.
+  std::function<void()> Main_Menu_Window_Close, Settings_Selection_Window_Close, Save_Calculation_Window_Close;
 
   // The help window: slides in from the right below the header bar, pushing the scene
   // left. Ignored while it is open or moving.

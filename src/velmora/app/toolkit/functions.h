@@ -400,6 +400,18 @@ class Functions {
   bool Screenshot_Key(const stage::Key_Event& event);
   bool Screenshot_Running() const { return screenshot_running_; }
 
+  // --- orientation and keys ---
+  // Every orientation event of the device: keeps Current_Orientation and has the header,
+  // the scene and every open window lay themselves out again.
+  void Device_Orientation_Handler(const stage::Orientation_Event& event);
+  // Every key event; true when the key was used up (the back key always is).
+  bool Key_Event_Handler(const stage::Key_Event& event);
+  // The back key: closes the topmost window, returns to the home scene, or asks about
+  // leaving the application.
+  void Back_Key_Handler();
+  // Ends the application the platform's way.
+  void End_Application();
+
   // Where toolkit objects go by default, and the header's height below which a
   // non-full-screen background starts.
   stage::Group& Default_Group();
@@ -410,6 +422,7 @@ class Functions {
   void Close_Alert(const std::shared_ptr<User_Alert>& alert);
 
   bool button_animation_lock_ = false;
+  std::string previous_orientation_type_ = "portrait";
   bool screenshot_running_ = false;
   stage::Listener_Id memory_monitor_ = 0;
 };

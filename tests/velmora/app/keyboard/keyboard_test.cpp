@@ -205,7 +205,9 @@ TEST_F(Keyboard_Test, TheBottomLeftKeyFollowsTheOptions) {
       x += b.w;
     }
     for (const char* k : {".", "-", " "})
-      if (std::find(c.keys.begin(), c.keys.end(), k) == c.keys.end()) EXPECT_EQ(Key(k), nullptr) << k;
+      if (std::find(c.keys.begin(), c.keys.end(), k) == c.keys.end()) {
+        EXPECT_EQ(Key(k), nullptr) << k;
+      }
     if (c.keys.front() == " ") {
       // The blank key neither lights up nor acts.
       const auto centre = Key_Centre(" ");

@@ -91,7 +91,9 @@ TEST_F(Button_Bar, AButtonDisabledByNameDimsAndIgnoresTapsUntilEnabled) {
   EXPECT_FALSE(bar.Button_Enabled("Load"));
   EXPECT_TRUE(bar.Button_Enabled("Clear"));
   for (const auto& child : bar.Object->children())
-    if (child->name == "Results") EXPECT_FLOAT_EQ(child->alpha, 0.35f);
+    if (child->name == "Results") {
+      EXPECT_FLOAT_EQ(child->alpha, 0.35f);
+    }
   Tap_Bar("Results");
   EXPECT_EQ(results, 0);
   bar.Enable_Button({"Results"});

@@ -1,0 +1,146 @@
+// The back key and the orientation listener, across the home scene, the calculation
+// scene and the windows that can be open over it.
+#include "scene_fixture.h"
+#include "velmora/app/keyboard/keyboard.h"
+#include "velmora/app/toolkit/user_input.h"
+#include "velmora/app/toolkit/user_list.h"
+
+namespace scene_test {
+namespace {
+
+class Dispatch : public Scene {
+ public:
+  bool Back() { return stage.key({.name = "back"}); }
+  bool Ended() { return stage.exit_requested(); }
+  int Scene_Layouts = 0;
+  void Count_Scene_Layouts() {
+    F().Current_Scene_Orientation_Handler = [this](const velmora::Orientation_Request& r) {
+      ++Scene_Layouts;
+      last = r.Orientation;
+      return true;
+    };
+  }
+  std::string last;
+};
+
+TEST_F(Dispatch, OnTheHomeListBackAsksToLeaveAndASecondBackLeaves) {
+  ASSERT_TRUE(app->Header->Scene_Selection_Window_Active);
+  EXPECT_TRUE(Back());  // used up, never the platform's
+  stage.advance(100);
+  EXPECT_TRUE(F().Exit_Alert_Active);
+  EXPECT_TRUE(Text_Visible(velmora::Language(*app, "Home_Scene", "Exit_Alert_Message_Text") + "\n"));
+  EXPECT_FALSE(Ended());
+  Back();  // while the question is still growing
+  EXPECT_TRUE(Ended());
+}
+
+TEST_F(Dispatch, NoKeepsTheApplicationAndTheQuestionCanBeAskedAgain) {
+  Back();
+  stage.advance(400);
+  ASSERT_TRUE(Tap_Text("No"));
+  stage.advance(600);
+  EXPECT_FALSE(F().Exit_Alert_Active);
+  EXPECT_FALSE(Ended());
+  Back();
+  stage.advance(400);
+  ASSERT_TRUE(Tap_Text("Yes"));
+  EXPECT_TRUE(Ended());
+}
+
+TEST_F(Dispatch, InACalculationBackClosesTheTopmostWindowFirst) {
+  auto& scene = Open(velmora::Calculation_Position::Conductor_Ampacity);
+  const auto& c = scene.Controls();
+
+  // The list window closes without changing the choice.
+  c[0].List->Show_Window();
+  stage.advance(600);
+  Back();
+  stage.advance(600);
+  EXPECT_FALSE(F().User_List_Active);
+  EXPECT_EQ(c[0].List->Get_Selection(), "");
+
+  // The keyboard closes and hands the value back.
+  const auto input = c[2].Input;
+  Tap(input->Parameters.X - 40, static_cast<float>(app->Header->Bottom_Of_Header) + input->Parameters.Y);
+  stage.advance(500);
+  ASSERT_TRUE(app->Keyboard->Keyboard_Active);
+  app->Keyboard->Grab_Key_Input("7");
+  Back();
+  stage.advance(700);
+  EXPECT_FALSE(app->Keyboard->Keyboard_Active);
+  EXPECT_EQ(input->Get_Selection(), velmora::Stored_Value(std::string("7")));
+
+  // An alert over the results window goes first, then the window.
+  scene.Load_Calculation({.Variables = {"Copper", "75\u00B0C (167\u00B0F) NEC 310.15(B)16", std::string("100")}});
+  Tap_Bar("Results");
+  stage.advance(600);
+  ASSERT_TRUE(app->Header->Results_Window_Active);
+  F().Create_User_Alert({.Title = "Note", .Text = "On top"});
+  stage.advance(400);
+  Back();
+  stage.advance(600);
+  EXPECT_FALSE(F().User_Alert_Active);
+  EXPECT_TRUE(app->Header->Results_Window_Active);
+  Back();
+  stage.advance(1000);
+  EXPECT_FALSE(app->Header->Results_Window_Active);
+
+  // The help window.
+  Tap_Bar("Help");
+  stage.advance(600);
+  Back();
+  stage.advance(1000);
+  EXPECT_FALSE(app->Header->Help_Window_Active);
+  EXPECT_EQ(app->Scenes->current_name(), velmora::App::Calculation_Scene_Name);
+
+  // Nothing open: home with a slide to the right of 350 ms, the bar leaving with the scene.
+  Back();
+  stage.advance(300);
+  EXPECT_EQ(app->Scenes->current_name(), velmora::App::Home_Scene_Name);
+  EXPECT_NE(app->Scenes->scene(velmora::App::Calculation_Scene_Name), nullptr);  // still sliding away
+  stage.advance(100);
+  EXPECT_EQ(app->Scenes->scene(velmora::App::Calculation_Scene_Name), nullptr);
+  EXPECT_FALSE(Ended());
+}
+
+TEST_F(Dispatch, BackWaitsWhileAWindowMoves) {
+  Open(velmora::Calculation_Position::Circular_Mils);
+  Tap_Bar("Help");
+  stage.advance(100);  // still sliding in
+  EXPECT_TRUE(Back());
+  stage.advance(50);
+  EXPECT_TRUE(app->Header->Help_Window_Transition);
+  EXPECT_EQ(app->Scenes->current_name(), velmora::App::Calculation_Scene_Name);
+  stage.advance(600);
+  EXPECT_TRUE(app->Header->Help_Window_Active);
+}
+
+TEST_F(Dispatch, TheSimulatorsBKeyIsTheBackKeyOnlyInTheSimulator) {
+  EXPECT_FALSE(stage.key({.name = "b"}));
+  stage.advance(100);
+  EXPECT_FALSE(F().Exit_Alert_Active);
+  Start(stage::Orientation::portrait, /*simulator=*/true);
+  EXPECT_TRUE(stage.key({.name = "b"}));
+  stage.advance(100);
+  EXPECT_TRUE(F().Exit_Alert_Active);
+}
+
+TEST_F(Dispatch, LyingFlatAndRisingAgainInTheSameOrientationLaysNothingOut) {
+  Count_Scene_Layouts();
+  stage.rotate(stage::Orientation::face_up);
+  EXPECT_EQ(Scene_Layouts, 0);
+  stage.rotate(stage::Orientation::portrait);
+  EXPECT_EQ(Scene_Layouts, 0);
+  stage.rotate(stage::Orientation::face_down);
+  stage.rotate(stage::Orientation::landscape_left);
+  EXPECT_EQ(Scene_Layouts, 1);
+  EXPECT_EQ(last, "Landscape");
+  stage.rotate(stage::Orientation::portrait);
+  stage.rotate(stage::Orientation::portrait_upside_down);  // the same orientation still lays out
+  EXPECT_EQ(Scene_Layouts, 3);
+  EXPECT_EQ(last, "Portrait");
+  EXPECT_EQ(F().Current_Orientation, "Portrait");
+}
+
+}  // namespace
+}  // namespace scene_test
