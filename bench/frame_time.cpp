@@ -122,6 +122,21 @@ int main() {
   m.tap_results();
   worst = std::max(worst, m.report("Results (alert)"));
 
+  // The same form turned: choose in a list and press Results in landscape.
+  m.tap_text("OK", 800);
+  m.frames_for(700, [&] { host.rotate(stage::Orientation::landscape_left); });
+  worst = std::max(worst, m.report("turn to landscape"));
+  const auto& lv = host.stage().viewport();
+  // The material face: first column, first row of the two-column form.
+  m.frames_for(800, [&] {
+    host.tap(lv.origin_x + lv.visible_width / 4,
+             static_cast<float>(lv.origin_y + 30 + lv.visible_height / 6));
+  });
+  m.tap_text("Copper", 800);
+  worst = std::max(worst, m.report("choose Copper in landscape"));
+  m.tap_results();
+  worst = std::max(worst, m.report("Results in landscape (alert)"));
+
   std::printf("slowest frame of the flows: %.2f ms (budget 16 ms)\n", worst);
   owned.reset();
   fs::remove_all(documents);

@@ -328,7 +328,7 @@ const Canvas::Image_Texture* Canvas::image_texture(const std::string& path) {
     std::error_code ec;
     if (std::filesystem::is_regular_file(path, ec)) {
       if (SDL_Surface* s = IMG_Load(path.c_str())) {
-        made.texture = SDL_CreateTextureFromSurface(renderer_, s);
+        if (!target_) made.texture = SDL_CreateTextureFromSurface(renderer_, s);
         made.w = s->w;
         made.h = s->h;
         made.pixels = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
@@ -341,7 +341,21 @@ const Canvas::Image_Texture* Canvas::image_texture(const std::string& path) {
     }
     it = images_.emplace(path, made).first;  // a missing file is remembered, not retried every frame
   }
-  return it->second.texture ? &it->second : nullptr;
+  return it->second.texture || (target_ && it->second.pixels) ? &it->second : nullptr;
+}
+
+void Canvas::retarget(SDL_Renderer* renderer, SDL_Surface* surface) {
+  // Textures belong to the old renderer; the pixels kept for drawing straight into a
+  // surface do not, and decoding the sheets again would stall the first frame.
+  auto drop = [](SDL_Texture*& texture) {
+    if (texture) SDL_DestroyTexture(texture);
+    texture = nullptr;
+  };
+  for (auto& [key, t] : texts_) drop(t.texture);
+  for (auto& [key, t] : images_) drop(t.texture);
+  for (auto& [key, t] : scaled_) drop(t.texture);
+  renderer_ = renderer;
+  target_ = surface;
 }
 
 void Canvas::draw_image(const Image& img, const Frame_State& f) {

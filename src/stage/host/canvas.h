@@ -42,6 +42,9 @@ class Canvas {
   // straight into it: the renderer's general blending is far too slow for a phone's
   // screen every frame. Set it before the first frame.
   void set_target(SDL_Surface* surface) { target_ = surface; }
+  // Moves a canvas that draws straight into a surface to a new renderer and surface (the
+  // screen turned), keeping what it has loaded and scaled.
+  void retarget(SDL_Renderer* renderer, SDL_Surface* surface);
 
   // Textures kept for texts and image files (for tests of the cache).
   size_t cached_texts() const { return texts_.size(); }

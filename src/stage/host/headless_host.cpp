@@ -136,16 +136,21 @@ void Headless_Host::ensure_target() {
   const Viewport& vp = stage_->viewport();
   const int w = std::max(1, vp.pixel_width), h = std::max(1, vp.pixel_height);
   if (surface_ && surface_->w == w && surface_->h == h) return;
-  // The screen turned (or this is the first frame): a new surface, and a renderer and
-  // textures that belong to it.
-  canvas_.reset();
+  // The screen turned (or this is the first frame): a new surface and a renderer for it.
+  // The canvas moves over with what it has loaded, so the next frame does not stall.
+  if (canvas_) canvas_->retarget(nullptr, nullptr);
   if (renderer_) SDL_DestroyRenderer(renderer_);
   if (surface_) SDL_FreeSurface(surface_);
   renderer_ = nullptr;
   surface_ = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
-  if (!surface_) return;
-  renderer_ = SDL_CreateSoftwareRenderer(surface_);
-  if (renderer_) {
+  if (surface_) renderer_ = SDL_CreateSoftwareRenderer(surface_);
+  if (!renderer_) {
+    canvas_.reset();
+    return;
+  }
+  if (canvas_) {
+    canvas_->retarget(renderer_, surface_);
+  } else {
     canvas_ = std::make_unique<Canvas>(renderer_);
     canvas_->set_target(surface_);
   }

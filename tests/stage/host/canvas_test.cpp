@@ -294,6 +294,14 @@ TEST_F(Canvas_Test, ImagesAreCutByFrameFromTheVariantTheScreenAsksFor) {
   EXPECT_EQ(host->canvas()->cached_scaled_frames(), 1u);
   EXPECT_TRUE(near(at(100, 100), green));
 
+  // Turning the screen keeps what was loaded and draws it the same.
+  const size_t loaded = host->canvas()->cached_images();
+  host->rotate(Orientation::landscape_left);
+  host->render();
+  EXPECT_EQ(host->canvas()->cached_images(), loaded);
+  EXPECT_TRUE(near(at(100, 100), green)) << show(at(100, 100));
+  host->rotate(Orientation::portrait);
+
   make(320, 480);  // scale 1: the 1x sheet
   auto small = stage().new_image(stage().root(), sheet, 1, 40, 40);
   small->set_position(100, 100);
