@@ -206,8 +206,14 @@ void Calculation_Scene::Create_Control(int index, const stage::Point& at) {
                            .Display_Group = content_};
     if (input.Font_Size > 0) p.Font_Size = static_cast<float>(input.Font_Size);
     if (!calculation_->Dependents_Of(index).empty()) {
-      p.On_Complete = [this, index] { Rebuild_Dependents(index); };
-      p.Clear_On_Complete = [this, index] { Remove_Dependents(index); };
+      // A list window may outlive the scene that opened it; then its choice changes nothing here.
+      std::weak_ptr<bool> alive = alive_;
+      p.On_Complete = [this, index, alive] {
+        if (!alive.expired()) Rebuild_Dependents(index);
+      };
+      p.Clear_On_Complete = [this, index, alive] {
+        if (!alive.expired()) Remove_Dependents(index);
+      };
     }
     control.List = f.Create_User_List(p);
   } else {

@@ -66,9 +66,10 @@ void User_List::Show_Window() {
   };
   f.User_List_Transition = true;
 
-  window->background = f.Show_Modal_Background({.Function = [self] {
-                                                  auto keep = self;
-                                                  keep->Close_Window();
+  // Weak: the window holds its background, which must not hold the window's control in turn.
+  std::weak_ptr<User_List> owner = self;
+  window->background = f.Show_Modal_Background({.Function = [owner] {
+                                                  if (auto keep = owner.lock()) keep->Close_Window();
                                                 },
                                                 .Full_Screen = true,
                                                 .Display_Group = layer_ref});

@@ -201,3 +201,23 @@ TEST_F(Calculation, ACelsiusSettingShowsTheTemperatureDefaultIn26Degrees) {
 
 }  // namespace
 }  // namespace scene_test
+
+namespace scene_test {
+namespace {
+
+TEST_F(Calculation, AListWindowThatOutlivesItsSceneChangesNothingWhenARowIsChosen) {
+  auto& scene = Open(Motor_Full_Load_Current);
+  scene.Controls()[0].List->Show_Window();
+  stage.advance(600);
+  ASSERT_TRUE(F().User_List_Active);
+  F().Change_Scene(velmora::App::Home_Scene_Name, {.time = 0});
+  stage.advance(1000);
+  ASSERT_EQ(app->Scenes->scene(velmora::App::Calculation_Scene_Name), nullptr);
+  ASSERT_TRUE(Tap_Text("Three Phase AC"));
+  stage.advance(600);
+  EXPECT_FALSE(F().User_List_Active);
+  EXPECT_EQ(app->Scenes->current_name(), velmora::App::Home_Scene_Name);
+}
+
+}  // namespace
+}  // namespace scene_test
