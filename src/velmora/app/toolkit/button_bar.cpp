@@ -227,19 +227,12 @@ void Calculation_Button_Bar::Destroy(const Button_Bar_Destroy_Options& options) 
 }
 
 void Functions::Show_Clear_Fields_Alert() {
-  auto shared = std::make_shared<std::weak_ptr<User_Alert>>();
-  auto close = [shared] {
-    if (auto a = shared->lock()) a->Destroy();
-  };
-  auto alert = Create_User_Alert({.Title = Language(app, "Clear_Fields", "Header_Title_Text"),
-                                  .Text = Language(app, "Clear_Fields", "Message_Clear_Text"),
-                                  .Buttons = {{Language(app, "Common_Text", "Yes_Text"),
-                                               [this, close] {
-                                                 Clear_Fields_Function();
-                                                 close();
-                                               }},
-                                              {Language(app, "Common_Text", "No_Text"), close}}});
-  *shared = alert;
+  Create_User_Alert({.Title = Language(app, "Clear_Fields", "Header_Title_Text"),
+                     .Text = Language(app, "Clear_Fields", "Message_Clear_Text"),
+                     .Buttons = {{.Caption = Language(app, "Common_Text", "Yes_Text"),
+                                  .Function = [this] { Clear_Fields_Function(); },
+                                  .Closes = true},
+                                 {.Caption = Language(app, "Common_Text", "No_Text"), .Closes = true}}});
 }
 
 }  // namespace velmora

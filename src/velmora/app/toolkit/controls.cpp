@@ -243,7 +243,17 @@ std::shared_ptr<User_Alert> Functions::Create_User_Alert(const User_Alert_Parame
   if (parameters.Buttons.empty()) {
     add_button("OK", close);
   } else {
-    for (size_t i = 0; i < parameters.Buttons.size() && i < 2; ++i) add_button(parameters.Buttons[i].Caption, parameters.Buttons[i].Function);
+    for (size_t i = 0; i < parameters.Buttons.size() && i < 2; ++i) {
+      const auto& b = parameters.Buttons[i];
+      if (!b.Closes) {
+        add_button(b.Caption, b.Function);
+        continue;
+      }
+      add_button(b.Caption, [fn = b.Function, close] {
+        if (fn) fn();
+        close();
+      });
+    }
   }
 
   Active_Alert_Close_Function = [close] {

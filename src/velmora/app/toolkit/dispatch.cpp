@@ -97,23 +97,14 @@ void Functions::Back_Key_Handler() {
   const bool home_entered = stage::value_or<bool>(scenes.variable("Home_Selection"), false);
   if (!Exit_Alert_Active && menu_closed && no_alert && !h.User_Agreement_Active &&
       !h.Scene_Selection_Window_Transition && !calculator_open && home_entered) {
-    auto shared = std::make_shared<std::weak_ptr<User_Alert>>();
-    auto close = [shared] {
-      if (auto a = shared->lock()) a->Destroy();
-    };
     auto alert = Create_User_Alert({.Title = Language(app, "Home_Scene", "Exit_Alert_Header_Text"),
                                     .Text = Language(app, "Home_Scene", "Exit_Alert_Message_Text"),
                                     .On_Complete = [this] { Exit_Alert_Active = false; },
-                                    .Buttons = {{Language(app, "Common_Text", "Yes_Text"),
-                                                 [this, close] {
-                                                   close();
-                                                   End_Application();
-                                                 }},
-                                                {Language(app, "Common_Text", "No_Text"), close}}});
-    if (alert) {
-      Exit_Alert_Active = true;
-      *shared = alert;
-    }
+                                    .Buttons = {{.Caption = Language(app, "Common_Text", "Yes_Text"),
+                                                 .Function = [this] { End_Application(); },
+                                                 .Closes = true},
+                                                {.Caption = Language(app, "Common_Text", "No_Text"), .Closes = true}}});
+    if (alert) Exit_Alert_Active = true;
     return;
   }
   if (Exit_Alert_Active) return End_Application();

@@ -138,6 +138,7 @@ class Common_Button : public std::enable_shared_from_this<Common_Button> {
 struct Alert_Button {
   std::string Caption;
   std::function<void()> Function;  // closes the alert (its Destroy) if it should close
+  bool Closes = false;             // the alert closes by itself once Function has run
 };
 
 struct User_Alert_Parameters {
