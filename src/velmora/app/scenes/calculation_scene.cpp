@@ -36,7 +36,6 @@ Calculation_Scene::~Calculation_Scene() = default;
 void Calculation_Scene::create(stage::Group& view, const stage::Params& params) {
   auto& f = *app_.Functions;
   auto& header = *app_.Header;
-  params_ = params;
   view_ = stage::Ref<stage::Group>(std::static_pointer_cast<stage::Group>(view.shared_from_this()));
   name_ = stage::value_or<std::string>(stage::param(params, "Name"), "");
   const int image = static_cast<int>(stage::value_or<double>(stage::param(params, "Image"), Edition_Icon_Number));

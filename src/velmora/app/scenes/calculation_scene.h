@@ -75,7 +75,6 @@ class Calculation_Scene final : public stage::Scene {
   const Calculation_Definition* calculation_ = nullptr;
   int calculation_number_ = 0;
   std::string name_;
-  stage::Params params_;
 
   stage::Ref<stage::Group> view_, content_;
   stage::Ref<stage::Image> logo_;

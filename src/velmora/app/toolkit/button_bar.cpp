@@ -49,7 +49,7 @@ std::shared_ptr<Calculation_Button_Bar> Functions::Show_Calculation_Button_Bar()
   bar->background_ = background;
 
   for (const auto& d : Button_Definitions) {
-    Calculation_Button_Bar::Button button{.Name = d.Name, .Icon_Frame = d.Icon_Frame, .Color_Key = d.Color_Key};
+    Calculation_Button_Bar::Button button{.Name = d.Name};
     auto g = s.new_group(*group);
     g->set_anchor(0, 0);
     g->name = d.Name;

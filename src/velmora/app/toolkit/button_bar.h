@@ -39,14 +39,11 @@ class Calculation_Button_Bar : public std::enable_shared_from_this<Calculation_B
   explicit Calculation_Button_Bar(Functions& functions) : functions_(functions) {}
   struct Button {
     std::string Name;
-    int Icon_Frame = 0;
-    std::string Color_Key;
     stage::Ref<stage::Group> Group;
     stage::Ref<stage::Rect> Background;
     stage::Ref<stage::Image> Icon;
     bool Enabled = true;
     int Touch_Id = -1;
-    float Start_X = 0, Start_Y = 0;
   };
   bool Touch(Button& button, const stage::Touch_Event& event);
   void Run(const std::string& name);
