@@ -22,8 +22,9 @@ std::string Quote(const std::string& arg) {
 }
 
 // The command line's answer as JSON: {"results_text": ...} or {"alert": ...}.
-nlohmann::json Calc(int number, const std::vector<std::pair<std::string, std::string>>& sets) {
-  std::string command = Quote(VELMORA_BINARY) + " calc " + std::to_string(number) + " --json";
+nlohmann::json Calc(int number, const std::vector<std::pair<std::string, std::string>>& sets,
+                    const std::string& units = "") {
+  std::string command = Quote(VELMORA_BINARY) + " calc " + std::to_string(number) + " --json" + units;
   for (const auto& [title, value] : sets) command += " --set " + Quote(title + "=" + value);
   command += " 2>/dev/null";
   FILE* pipe = popen(command.c_str(), "r");
@@ -224,6 +225,32 @@ TEST_F(Flows, EveryCalculationShowsWhatTheCommandLinePrints) {
     ASSERT_TRUE(expected.contains("results_text")) << expected.dump();
     EXPECT_TRUE(F().User_Alert_Active == false);
     EXPECT_TRUE(app->Header->Results_Window_Active);
+    EXPECT_TRUE(Shows(expected["results_text"].get<std::string>()));
+    app->Header->Results_Window_Close();
+    stage.advance(1000);
+    Tap_Bar("Back");
+    stage.advance(1500);
+  }
+}
+
+TEST_F(Flows, MetricAndCelsiusSettingsShowWhatTheCommandLinePrintsForThem) {
+  app->Header->Write_Settings([](nlohmann::json& r) {
+    r["Measurement"] = "Metric";
+    r["Temperature"] = "Celsius";
+  });
+  app->Header->Units = velmora::Derive_Units("Metric", "Celsius");
+  const std::vector<Flow> flows = {
+      {1, {{"Conductor Material", "Aluminum"}, {"Insulation Temperature Rating", Rating_75}, {"Amperage", "200"},
+           {"Ambient Temperature", "40"}, {"Current-Carrying Conductors", "7"}}},
+      {4, {{"Conductor Size", "2/0"}, {"Insulation Type", "XHHW"}}},
+      {9, {{"Conduit Type", "EMT (Electrical Metallic Tubing)"}, {"Trade Size", "2\""}}},
+  };
+  for (const auto& flow : flows) {
+    SCOPED_TRACE("calculation " + std::to_string(flow.Position));
+    const auto sets = Run(flow);
+    const auto expected =
+        Calc(Current().Calculation()->Calculation_Number, sets, " --measurement Metric --temperature Celsius");
+    ASSERT_TRUE(expected.contains("results_text")) << expected.dump();
     EXPECT_TRUE(Shows(expected["results_text"].get<std::string>()));
     app->Header->Results_Window_Close();
     stage.advance(1000);
