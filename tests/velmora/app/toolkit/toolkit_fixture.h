@@ -52,7 +52,9 @@ class Toolkit : public ::testing::Test {
                           {"First_Help", std::vector<int>(217, 0)}}
                .dump();
     storage = std::make_unique<stage::storage>(documents);
-    stage.set_screen(320, 480, orientation);
+    // The screen as it is held: wider than tall in landscape.
+    if (stage::is_landscape(orientation)) stage.set_screen(480, 320, orientation);
+    else stage.set_screen(320, 480, orientation);
     app = std::make_unique<velmora::App>(velmora::App_Environment{
         .Stage = stage,
         .Services = services,
