@@ -1,0 +1,49 @@
+#pragma once
+// The saved calculations, kept in the document "Saved_Calculations": an array of 200
+// slots, slot k (from 1) holding the entries saved for calculation number k, each entry
+// {"Name": text, "Variables": the calculation's input values}, in the order first saved.
+//
+// These are the user's own records, so nothing here ever replaces a document it could
+// not make sense of: such a file is first kept aside under another name.
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+#include "velmora/core/save_me.h"
+
+namespace velmora {
+
+class Saved_Calculations {
+ public:
+  static constexpr std::string_view Document_Name = "Saved_Calculations";
+  static constexpr int Slot_Count = 200;
+
+  struct Loaded {
+    nlohmann::json Document = nlohmann::json::array();  // always 200 slots, each an array
+    // False when the document could not be read or written as it must be: the caller
+    // should not report a save as done then.
+    bool Ok = true;
+  };
+
+  // Reads the document. Nothing stored (or an empty array) makes a new document of 200
+  // empty slots, saved at once. A document with fewer slots is padded, and slots or
+  // entries of the wrong shape count as empty. A file whose content is not a list of
+  // slots is first copied aside as "Saved_Calculations.unreadable[-N].json", so that no
+  // saved calculation is ever lost by starting afresh.
+  static Loaded Load(Save_Me& store);
+
+  // Writes the whole document; true when it is on the device.
+  [[nodiscard]] static bool Save(Save_Me& store, const nlohmann::json& document);
+
+  // The entries of a calculation number (1 to 200); nothing for other numbers.
+  static nlohmann::json* Slot(nlohmann::json& document, int calculation_number);
+  static const nlohmann::json* Slot(const nlohmann::json& document, int calculation_number);
+
+  // The place of the entry of that exact name in a slot, if any.
+  static std::optional<size_t> Find(const nlohmann::json& slot, std::string_view name);
+};
+
+}  // namespace velmora
