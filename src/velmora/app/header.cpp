@@ -20,6 +20,7 @@ Header::Header(App& a) : app(a), Language_Text(nlohmann::json::object()) {
   Results_Window_Layout = [](const Orientation_Request&) { return true; };
   Show_Save_Calculation_Window = [](const Results_Window_Request&) {};
   Main_Menu_Window_Close = Settings_Selection_Window_Close = Save_Calculation_Window_Close = [] {};
+  Save_Calculation_Window_Orientation_Handler = [](const Orientation_Request&) { return true; };
   Help_Window_Close = [] {};
   Help_Window_Layout = [](const Orientation_Request&) { return true; };
 }

@@ -46,6 +46,7 @@ struct Help_Window_Request {
 
 struct Results_Window_State;
 struct Help_Window_State;
+struct Save_Window_State;
 
 class Header {
  public:
@@ -101,6 +102,9 @@ class Header {
   // Close operations of the windows the back key closes; each window installs its own
   // while it is open.
   std::function<void()> Main_Menu_Window_Close, Settings_Selection_Window_Close, Save_Calculation_Window_Close;
+  // The save window's layout step, run by the results window's own while the save
+  // window is open and settled.
+  std::function<bool(const Orientation_Request&)> Save_Calculation_Window_Orientation_Handler;
 
   // The help window: slides in from the right below the header bar, pushing the scene
   // left. Ignored while it is open or moving.
@@ -122,8 +126,10 @@ class Header {
  private:
   friend struct Results_Window_State;
   friend struct Help_Window_State;
+  friend struct Save_Window_State;
   std::shared_ptr<Results_Window_State> results_window_;
   std::shared_ptr<Help_Window_State> help_window_;
+  std::shared_ptr<Save_Window_State> save_window_;
 
   void Build_Header_Bar();
   stage::Ref<stage::Group> terms_window_;

@@ -168,7 +168,7 @@ void Calculation_Button_Bar::Run(const std::string& name) {
   } else if (name == "Help") {
     app.Header->Show_Help_Window({.Header = true});
   } else if (name == "Load") {
-    // The load window arrives with saving; until then Load opens nothing.
+    f.Show_Load_Window();
   } else if (name == "Results") {
     f.Results_Button_Function();
   }

@@ -377,6 +377,8 @@ class Functions {
   std::shared_ptr<Calculation_Button_Bar> Show_Calculation_Button_Bar();
   // The question before Clear: Yes runs Clear_Fields_Function. Nothing while an alert is up.
   void Show_Clear_Fields_Alert();
+  // The load window: the calculations saved for the one on screen, to load or delete.
+  void Show_Load_Window();
 
   // --- image sheets ---
   std::shared_ptr<const stage::Image_Sheet> Application_Sheet;
