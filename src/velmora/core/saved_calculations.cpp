@@ -14,8 +14,10 @@ bool Keep_Aside(stage::storage& storage, const std::string& file) {
   const auto text = storage.read(file);
   if (!text) return false;
   std::string name = std::string(Saved_Calculations::Document_Name) + ".unreadable.json";
-  for (int n = 2; storage.exists(name); ++n)
+  for (int n = 2; storage.exists(name); ++n) {
+    if (storage.read(name) == text) return true;  // kept already, at an earlier reading
     name = std::string(Saved_Calculations::Document_Name) + ".unreadable-" + std::to_string(n) + ".json";
+  }
   return storage.replace(name, *text);
 }
 

@@ -1,0 +1,98 @@
+// The saved calculations document: created on first use, padded, and never started
+// afresh over a file that still holds something.
+#include <nlohmann/json.hpp>
+
+#include "core_fixture.h"
+#include "velmora/core/saved_calculations.h"
+
+namespace {
+
+using nlohmann::json;
+using velmora::Saved_Calculations;
+
+class Saved_Calculations_Test : public Documents_Test {
+ public:
+  json Entry(const std::string& name, json variables) { return json{{"Name", name}, {"Variables", variables}}; }
+  json On_Disk() { return json::parse(Read_Raw("Saved_Calculations")); }
+};
+
+TEST_F(Saved_Calculations_Test, FirstUseCreatesTwoHundredEmptySlotsOnDisk) {
+  for (const std::string& start : {std::string("missing"), std::string(""), std::string("[]"), std::string(" \n")}) {
+    SCOPED_TRACE("start: " + start);
+    std::filesystem::remove(Document_Path("Saved_Calculations"));
+    if (start != "missing") Write_Raw("Saved_Calculations", start);
+    const auto loaded = Saved_Calculations::Load(store);
+    EXPECT_TRUE(loaded.Ok);
+    ASSERT_EQ(loaded.Document.size(), 200u);
+    for (const auto& slot : loaded.Document) EXPECT_EQ(slot, json::array());
+    EXPECT_EQ(On_Disk(), loaded.Document);
+    EXPECT_EQ(storage.list(), (std::vector<std::string>{"Saved_Calculations.json"}));
+  }
+}
+
+TEST_F(Saved_Calculations_Test, StoredEntriesComeBackInOrderAndAShortDocumentIsPadded) {
+  json doc = json::array();
+  for (int i = 0; i < 40; ++i) doc.push_back(json::array());
+  doc[38] = json::array({Entry("Kitchen feeder", json::array({"12 AWG"})), Entry("Panel B", json::array({"4/0"}))});
+  doc[36] = json::array({Entry("Pump", json::array({"Copper", "75", "150", 78, "3", 1}))});
+  ASSERT_TRUE(store.Save_File("Saved_Calculations", doc));
+  const auto loaded = Saved_Calculations::Load(store);
+  EXPECT_TRUE(loaded.Ok);
+  ASSERT_EQ(loaded.Document.size(), 200u);
+  EXPECT_EQ(*Saved_Calculations::Slot(loaded.Document, 39), doc[38]);
+  EXPECT_EQ((*Saved_Calculations::Slot(loaded.Document, 37))[0]["Variables"][3], 78);  // numbers stay numbers
+  EXPECT_EQ(Saved_Calculations::Find(doc[38], "Panel B"), 1u);
+  EXPECT_EQ(Saved_Calculations::Find(doc[38], "panel b"), std::nullopt);  // names match exactly
+  EXPECT_EQ(Saved_Calculations::Slot(loaded.Document, 0), nullptr);
+  EXPECT_EQ(Saved_Calculations::Slot(loaded.Document, 201), nullptr);
+  // Reading alone never rewrites what was there.
+  EXPECT_EQ(On_Disk(), doc);
+}
+
+TEST_F(Saved_Calculations_Test, AFileItCannotUseIsKeptAsideBeforeStartingAfresh) {
+  struct Case {
+    std::string text;
+    bool keeps_entries;  // the good entries are still loaded
+  };
+  const std::vector<Case> cases = {
+      {"{\"Name\": \"not a list\"}", false},
+      {"[[{\"Name\": \"Half written\", \"Vari", false},
+      {"[[], [{\"Name\": \"Good\", \"Variables\": [1]}, {\"Name\": 5}], 7]", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    for (const auto& f : storage.list()) std::filesystem::remove(root / "documents" / f);
+    Write_Raw("Saved_Calculations", c.text);
+    const auto loaded = Saved_Calculations::Load(store);
+    EXPECT_TRUE(loaded.Ok);
+    ASSERT_EQ(loaded.Document.size(), 200u);
+    EXPECT_EQ(Read_Raw("Saved_Calculations.unreadable"), c.text);  // every byte kept
+    if (c.keeps_entries) EXPECT_EQ(loaded.Document[1], json::array({Entry("Good", json::array({1}))}));
+    else EXPECT_EQ(On_Disk(), loaded.Document);  // a fresh document stands in its place
+  }
+  // A second unusable file does not overwrite the first one kept, and reading the same
+  // one again keeps no second copy.
+  Write_Raw("Saved_Calculations", "garbage");
+  Saved_Calculations::Load(store);
+  EXPECT_EQ(Read_Raw("Saved_Calculations.unreadable-2"), "garbage");
+  Write_Raw("Saved_Calculations", "[[], 7]");
+  Saved_Calculations::Load(store);
+  Saved_Calculations::Load(store);
+  EXPECT_EQ(Read_Raw("Saved_Calculations.unreadable-3"), "[[], 7]");
+  EXPECT_FALSE(std::filesystem::exists(Document_Path("Saved_Calculations.unreadable-4")));
+}
+
+TEST_F(Saved_Calculations_Test, AFolderInPlaceOfTheFileIsLeftAloneAndReported) {
+  std::filesystem::create_directory(Document_Path("Saved_Calculations"));
+  const auto loaded = Saved_Calculations::Load(store);
+  EXPECT_FALSE(loaded.Ok);
+  EXPECT_EQ(loaded.Document.size(), 200u);
+  EXPECT_TRUE(std::filesystem::is_directory(Document_Path("Saved_Calculations")));
+}
+
+TEST_F(Saved_Calculations_Test, AFailedFirstWriteIsReported) {
+  File_Size_Limit full_device(8);
+  EXPECT_FALSE(Saved_Calculations::Load(store).Ok);
+}
+
+}  // namespace
