@@ -1,9 +1,423 @@
-// The load window.
+// The load window: the calculations saved for the one on screen, in the order they were
+// saved. Choosing a row puts its values back into the scene; in Edit mode each row has a
+// delete symbol that removes the entry from the device at once.
 
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "velmora/app/header.h"
 #include "velmora/app/toolkit/functions.h"
+#include "velmora/app/ui.h"
+#include "velmora/core/saved_calculations.h"
 
 namespace velmora {
 
-void Functions::Show_Load_Window() {}
+namespace {
+
+// Placed as the selection list window is.
+constexpr double Slide_Time = 500;   // ms, in and out
+constexpr float Below_Screen = 200;  // where the window waits, below the visible area
+constexpr float Button_Width = 110, Button_Lift = 30, Table_Gap = 30;
+constexpr float Separator_Height = 2, Scroll_Bar_Width = 5;
+constexpr float Title_Size = 16;
+constexpr float Row_Height = 40;
+// Row texts: measured in the regular font at this size, drawn smaller in bold.
+constexpr float Row_Measure_Size = 16, Row_Text_Size = 12;
+constexpr float Row_Text_Left = 10, Row_Text_Left_Editing = 40;
+constexpr int Delete_Frame = 31;
+constexpr float Delete_Size = 30, Delete_Centre = 20;
+// A deleted row slides this far left while it fades.
+constexpr float Delete_Slide = 300;
+constexpr double Delete_Time = 300;
+constexpr float Delete_Alpha = 0.01f;
+// A row is chosen only when the finger moved less than this vertically.
+constexpr float Choose_Travel = 50;
+
+// A saved value as the scene takes it back: texts and numbers as they are, anything
+// else (a file edited by hand) as its JSON text, so the scene still gets one value per input.
+Stored_Value From_Json(const nlohmann::json& value) {
+  if (value.is_string()) return value.get<std::string>();
+  if (value.is_number()) return value.get<double>();
+  return value.dump();
+}
+
+Results_Array Variables_Of(const nlohmann::json& entry) {
+  Results_Array values;
+  if (entry.is_object() && entry.contains("Variables") && entry["Variables"].is_array())
+    for (const auto& v : entry["Variables"]) values.push_back(From_Json(v));
+  return values;
+}
+
+std::string Name_Of(const nlohmann::json& entry) {
+  if (entry.is_object() && entry.contains("Name") && entry["Name"].is_string()) return entry["Name"].get<std::string>();
+  return "";
+}
+
+struct Load_Window : std::enable_shared_from_this<Load_Window> {
+  explicit Load_Window(Functions& functions) : f(functions) {}
+
+  Functions& f;
+  int number = 0;
+  nlohmann::json list = nlohmann::json::array();  // the shown list: the slot as read or last saved
+  bool editing = false, closing = false, deleting = false;
+
+  stage::Ref<stage::Group> group;  // slides; everything of the window lies in it
+  stage::Ref<stage::Rect> panel, band, separator;
+  stage::Ref<stage::Text> title;
+  stage::Ref<stage::Table_View> table;
+  std::shared_ptr<Modal_Background> background;
+  std::shared_ptr<Common_Button> cancel, edit;
+  std::shared_ptr<Scroll_Bar> bar;
+  stage::Transition_Id opening = 0;
+  stage::Timer_Id delete_timer = 0;
+  // Where the table lies, for the scroll bar made anew after every change of rows.
+  float table_left = 0, table_top = 0, table_height = 0;
+
+  bool Has_Entries() const { return !list.empty(); }
+
+  void Open();
+  void Lay_Out(const std::string& orientation);
+  void Rebuild_Rows();
+  void Rebuild_Bar();
+  void Render_Row(stage::Row& row);
+  void Row_Touch(const stage::Row_Touch& touch);
+  void Toggle_Edit();
+  void Start_Delete(size_t index);
+  void Finish_Delete(size_t index);
+  void Close();
+};
+
+void Load_Window::Open() {
+  App& app = f.app;
+  stage::Stage& s = app.Stage;
+  const stage::Viewport& vp = s.viewport();
+  auto self = shared_from_this();
+
+  // Reading it also makes the document of empty slots on first use.
+  auto loaded = Saved_Calculations::Load(*app.Save_Me);
+  number = f.Load_Calculation_Reference_Data.Calculation_Number;
+  if (const auto* slot = Saved_Calculations::Slot(loaded.Document, number)) list = *slot;
+
+  f.Load_Calculation_Window_Transition = true;
+  stage::Group& layer = app.Header ? app.Header->Get_Header_Group() : f.Default_Group();
+  const auto layer_ref = stage::Ref<stage::Group>(std::static_pointer_cast<stage::Group>(layer.shared_from_this()));
+  auto g = s.new_group(layer);
+  g->name = "Load_Window";
+  g->y = vp.visible_height + Below_Screen;
+  group = g;
+
+  // Weak: the window holds its background, which must not hold the window in turn.
+  std::weak_ptr<Load_Window> weak = self;
+  background = f.Show_Modal_Background({.Function = [weak] {
+                                          if (auto w = weak.lock()) w->Close();
+                                        },
+                                        .Full_Screen = true,
+                                        .Display_Group = layer_ref});
+  g->to_front();  // the window above its dimmed background
+
+  auto p = s.new_rect(*g, 0, 0, 0, 0);
+  p->set_anchor(0, 0);
+  p->fill = Theme_Color(app, "Load_Calculation_Window");
+  // Swallows touches; keeps the window's state alive while it is on screen.
+  p->on_touch = [self](const stage::Touch_Event&) { return true; };
+  panel = p;
+  auto b = s.new_rect(*g, 0, 0, 0, 0);
+  b->set_anchor(0, 0);
+  b->fill = Theme_Color(app, "Load_Calculation_Window_Header");
+  band = b;
+  auto t = s.new_text(*g, Language(app, "Calculation_Save_Load", "Load_Window_Title"), 0, 0, Bold_Font(app),
+                      Title_Size, 0, stage::Text_Align::center);
+  t->embossed = true;
+  t->color = Theme_Color(app, "Load_Calculation_Window_Header_Title");
+  t->name = "Load_Window_Title";
+  title = t;
+
+  table = stage::Table_View::create(
+      *g, {.view = {.hide_indicator = true,
+                    .name = "Load_Window_Table",
+                    .listener =
+                        [weak](const stage::Scroll_Event& e) {
+                          auto w = weak.lock();
+                          if (w && w->bar) w->bar->Move_Scroll_Bar(e);
+                        }},
+           .row_height = Row_Height,
+           .row_color = Theme_Color(app, "Load_Calculation_Window_Row"),
+           .over_color = Theme_Color(app, "Load_Calculation_Window_Row_Hover"),
+           .line_color = Theme_Color(app, "Load_Calculation_Window_Row_Line"),
+           .on_row_render =
+               [weak](stage::Row& row) {
+                 if (auto w = weak.lock()) w->Render_Row(row);
+               },
+           .on_row_touch =
+               [weak](const stage::Row_Touch& touch) {
+                 if (auto w = weak.lock()) w->Row_Touch(touch);
+               }});
+
+  auto sep = s.new_rect(*g, 0, 0, 0, Separator_Height);
+  sep->set_anchor(0, 0);
+  sep->fill = Theme_Color(app, "Load_Calculation_Window_Seperator");
+  separator = sep;
+
+  cancel = f.Create_Common_Button({.Width = Button_Width,
+                                   .Caption = Language(app, "Common_Text", "Cancel_Text"),
+                                   .Function = [weak] {
+                                     if (auto w = weak.lock()) w->Close();
+                                   },
+                                   .Display_Group = group});
+  edit = f.Create_Common_Button({.Width = Button_Width,
+                                 .Caption = Language(app, "Common_Text", "Edit"),
+                                 .Function = [weak] {
+                                   if (auto w = weak.lock()) w->Toggle_Edit();
+                                 },
+                                 .Display_Group = group});
+
+  f.Load_Window_Close_Function = [self] {
+    auto keep = self;  // resetting this hook while it runs releases what it captured
+    keep->Close();
+    return true;
+  };
+  f.Load_Window_Orientation_Handler = [self](const Orientation_Request& request) {
+    auto keep = self;
+    keep->Lay_Out(request.Orientation);
+    return true;
+  };
+  Lay_Out(f.Current_Orientation);
+
+  opening = s.transition_to(group, {.y = 0.f,
+                                    .time = Slide_Time,
+                                    .easing = stage::Easing::out_back,
+                                    .on_complete = [self] {
+                                      if (self->closing) return;
+                                      self->opening = 0;
+                                      self->f.Load_Calculation_Window_Transition = false;
+                                      self->f.Load_Calculation_Window_Active = true;
+                                    }});
+}
+
+void Load_Window::Lay_Out(const std::string& orientation) {
+  if (!group) return;
+  App& app = f.app;
+  const stage::Viewport& vp = app.Stage.viewport();
+  const bool landscape = orientation == "Landscape";
+
+  // In landscape the panel is a column as wide as the portrait screen, from the top of
+  // the content area.
+  const float width = landscape ? vp.visible_height : vp.visible_width;
+  const float left = vp.origin_x + (vp.visible_width - width) / 2;
+  const float top = landscape ? 0.f : vp.origin_y + vp.visible_height / 3.5f;
+  const float band_height = landscape ? 30.f : 40.f;
+  const float button_y = vp.origin_y + vp.visible_height - Button_Lift;
+  const float table_y = top + band_height;
+  const float table_bottom = std::max(table_y, button_y - Table_Gap);
+  const float centre = left + width / 2;
+
+  if (auto p = panel.lock()) {
+    p->set_position(left, top);
+    p->set_size(width, vp.visible_height);
+  }
+  if (auto b = band.lock()) {
+    b->set_position(left, top);
+    b->set_size(width, band_height);
+  }
+  if (auto t = title.lock()) t->set_position(centre, top + band_height / 2);
+  if (auto t = table.lock()) {
+    t->set_position(left, table_y);
+    t->set_size(width, table_bottom - table_y);
+  }
+  if (auto sep = separator.lock()) {
+    sep->set_position(left, table_bottom);
+    sep->set_size(width, Separator_Height);
+  }
+  if (cancel) cancel->Set_Properties({.X = centre - width / 4, .Y = button_y});
+  if (edit) edit->Set_Properties({.X = centre + width / 4, .Y = button_y});
+  table_left = left;
+  table_top = table_y;
+  table_height = table_bottom - table_y;
+
+  Rebuild_Rows();
+  if (background) background->Change_Orientation();
+}
+
+// One row per entry, or the placeholder; the Edit button only while there is something to edit.
+void Load_Window::Rebuild_Rows() {
+  if (!Has_Entries()) editing = false;
+  if (auto t = table.lock()) {
+    t->delete_all_rows();
+    const size_t rows = Has_Entries() ? list.size() : 1;
+    for (size_t i = 0; i < rows; ++i) t->insert_row();
+  }
+  if (edit) {
+    if (Has_Entries()) edit->Enable();
+    else edit->Disable();
+  }
+  Rebuild_Bar();
+}
+
+// The bar counts the table's rows when it is made, so it is made anew after every change.
+void Load_Window::Rebuild_Bar() {
+  if (bar) bar->Destroy();
+  bar.reset();
+  if (!table) return;
+  bar = f.Create_Scroll_Bar({.Scroll_View_Reference = table,
+                             .X = table_left,
+                             .Y = table_top,
+                             .Width = Scroll_Bar_Width,
+                             .Height = table_height,
+                             .Tableview_Scroll = true,
+                             .Tableview_Row_Height = Row_Height,
+                             .Display_Group = group});
+  bar->Reload();
+}
+
+void Load_Window::Render_Row(stage::Row& row) {
+  auto view = row.view.lock();
+  if (!view) return;
+  App& app = f.app;
+  stage::Stage& s = app.Stage;
+  const bool entry = Has_Entries() && row.index < list.size();
+  const std::string name = entry ? Name_Of(list[row.index])
+                                 : Language(app, "Calculation_Save_Load", "No_Saved_Values_Found");
+  const bool symbol = entry && editing;
+  const std::string shown = f.Truncate_String({.Text = name, .Width = row.width, .Font_Size = Row_Measure_Size});
+  auto text = s.new_text(*view, shown, symbol ? Row_Text_Left_Editing : Row_Text_Left, row.height / 2, Bold_Font(app),
+                         Row_Text_Size, 0, stage::Text_Align::left);
+  text->set_anchor(0, 0.5f);
+  text->color = Theme_Color(app, "Load_Calculation_Window_Row_Text");
+  text->name = "Load_Window_Row_Text";
+  if (!symbol) return;
+
+  auto image = s.new_image(*view, f.Application_Sheet, Delete_Frame, Delete_Size, Delete_Size);
+  image->set_position(Delete_Centre, row.height / 2);
+  image->name = "Load_Window_Delete";
+  std::weak_ptr<Load_Window> weak = weak_from_this();
+  const size_t index = row.index;
+  const stage::Ref<stage::Image> ref = image;
+  // Deleting starts as the finger goes down; the rest of that touch stays with the symbol,
+  // so it neither scrolls the table nor chooses the row.
+  image->on_touch = [weak, index, ref](const stage::Touch_Event& e) {
+    auto w = weak.lock();
+    if (!w) return true;
+    if (e.phase == stage::Touch_Phase::began) {
+      w->f.app.Stage.set_focus(ref, e.id);
+      w->Start_Delete(index);
+    }
+    return true;
+  };
+}
+
+void Load_Window::Row_Touch(const stage::Row_Touch& touch) {
+  if (touch.phase != stage::Row_Phase::release && touch.phase != stage::Row_Phase::tap) return;
+  if (f.Load_Calculation_Window_Transition || closing || deleting) return;
+  if (std::fabs(touch.touch.y - touch.touch.y_start) >= Choose_Travel) return;
+  // The placeholder row and rows in Edit mode load nothing.
+  if (!Has_Entries() || editing || touch.index >= list.size()) return;
+
+  auto keep = shared_from_this();
+  const nlohmann::json entry = list[touch.index];
+  const Load_Calculation_Request request{.Variables = Variables_Of(entry)};
+  auto load = f.Load_Calculation_Function;
+  if (load) load(request);
+  f.Last_File_Name = Name_Of(entry);
+  Close();
+}
+
+void Load_Window::Toggle_Edit() {
+  if (closing || deleting || !Has_Entries()) return;
+  editing = !editing;
+  if (editing) {
+    if (auto t = table.lock()) t->reload_data();
+  } else {
+    Rebuild_Rows();
+  }
+}
+
+void Load_Window::Start_Delete(size_t index) {
+  if (!editing || closing || deleting || index >= list.size()) return;
+  deleting = true;
+  stage::Stage& s = f.app.Stage;
+  if (auto t = table.lock()) {
+    if (auto row = t->row_view(index)) {
+      s.transition_to(row, {.x = row->x - Delete_Slide,
+                            .alpha = Delete_Alpha,
+                            .time = Delete_Time,
+                            .easing = stage::Easing::linear});
+    }
+  }
+  // A timer rather than the slide's end: the row may be redrawn (scrolled or turned)
+  // while it slides, and the entry must go all the same.
+  auto self = shared_from_this();
+  delete_timer = s.timer(Delete_Time, [self, index] { self->Finish_Delete(index); });
+}
+
+void Load_Window::Finish_Delete(size_t index) {
+  delete_timer = 0;
+  deleting = false;
+  App& app = f.app;
+  if (index < list.size()) {
+    nlohmann::json remaining = list;
+    remaining.erase(remaining.begin() + static_cast<std::ptrdiff_t>(index));
+    // The document as it is now on the device, with only this calculation's list changed.
+    // A document that could not be read is not written over: what it held would be lost.
+    auto loaded = Saved_Calculations::Load(*app.Save_Me);
+    bool saved = false;
+    if (loaded.Ok) {
+      if (auto* slot = Saved_Calculations::Slot(loaded.Document, number)) {
+        *slot = remaining;
+        saved = Saved_Calculations::Save(*app.Save_Me, loaded.Document);
+      }
+    }
+    if (saved) {
+      list = std::move(remaining);
+    } else {
+      // The entry is still on the device, so it stays in the list.
+      f.Create_User_Alert({.Title = Language(app, "Common_Text", "Alert_Please_Try_Again_Text"),
+                           .Text = Language(app, "Calculation_Save_Load", "Alert_Message_Delete_Failed")});
+    }
+  }
+  if (!closing) Rebuild_Rows();
+}
+
+void Load_Window::Close() {
+  if (closing) return;
+  closing = true;
+  stage::Stage& s = f.app.Stage;
+  f.Load_Calculation_Window_Transition = true;
+  if (opening) s.cancel_transition(opening);  // a close while it opens starts from where it is
+  opening = 0;
+  if (background) background->Destroy();
+  // A second back press or a rotation while it closes does nothing to it.
+  f.Reset_Load_Window_Orientation_Handler();
+  f.Reset_Load_Window_Close_Function();
+
+  auto self = shared_from_this();
+  auto closed = [self] {
+    if (self->bar) self->bar->Destroy();
+    self->bar.reset();
+    if (auto t = self->table.lock()) t->remove_self();
+    if (auto g = self->group.lock()) g->remove_self();
+    self->f.Load_Calculation_Window_Active = false;
+    self->f.Load_Calculation_Window_Transition = false;
+  };
+  if (!group) {
+    closed();  // its layer is already gone: nothing left to slide
+    return;
+  }
+  s.transition_to(group, {.y = s.viewport().visible_height + Below_Screen,
+                          .time = Slide_Time,
+                          .easing = stage::Easing::in_back,
+                          .on_complete = closed});
+}
+
+}  // namespace
+
+void Functions::Show_Load_Window() {
+  // One load window at a time, and none while one moves.
+  if (Load_Calculation_Window_Active || Load_Calculation_Window_Transition) return;
+  std::make_shared<Load_Window>(*this)->Open();
+}
 
 }  // namespace velmora
