@@ -124,12 +124,15 @@ TEST_F(Button_Bar, ClearAsksFirstNoKeepsEverythingYesClearsOnce) {
   EXPECT_FALSE(F().User_Alert_Active);
 }
 
-TEST_F(Button_Bar, BackSlidesTheBarOutThenReturnsHomeAndLoadDoesNothing) {
+TEST_F(Button_Bar, LoadOpensTheLoadWindowAndBackSlidesTheBarOutThenReturnsHome) {
   Open(3);
   Tap_Bar("Load");
   stage.advance(600);
+  EXPECT_TRUE(F().Load_Calculation_Window_Active);
+  ASSERT_TRUE(Tap_Text("Cancel"));
+  stage.advance(510);
+  EXPECT_FALSE(F().Load_Calculation_Window_Active || F().Load_Calculation_Window_Transition);
   EXPECT_EQ(app->Scenes->current_name(), velmora::App::Calculation_Scene_Name);
-  EXPECT_FALSE(F().User_Alert_Active);
 
   Tap_Bar("Back");
   EXPECT_TRUE(F().Calculation_Button_Bar_Transition);
