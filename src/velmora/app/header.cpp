@@ -1,4 +1,5 @@
 #include "velmora/app/header.h"
+#include "velmora/app/header/save_window.h"
 
 #include "velmora/app/app.h"
 #include "velmora/app/toolkit/functions.h"

@@ -1,10 +1,359 @@
-// The Save Calculation window.
+// The Save Calculation window: a small panel that zooms in over the results window, takes
+// a name in the platform's text field and stores the calculation's inputs under it.
+
+#include "velmora/app/header/save_window.h"
+
+#include <memory>
+#include <string>
+#include <utility>
 
 #include "velmora/app/app.h"
 #include "velmora/app/header.h"
+#include "velmora/app/toolkit/functions.h"
+#include "velmora/app/ui.h"
+#include "velmora/core/saved_calculations.h"
+#include "velmora/reference/values.h"
 
 namespace velmora {
 
-struct Save_Window_State {};
+namespace {
+constexpr float Body_Width = 240, Body_Height = 125, Strip_Height = 26;
+constexpr float Close_Mark_Inset = 15;
+constexpr float Prompt_Width = 230, Prompt_Lift = 25;
+constexpr float Field_Width = 180, Field_Height = 25;
+constexpr float Button_Width = 80, Button_Offset = 55, Button_Lift = 20;
+constexpr float Landscape_Lift = 80;  // room below for the device's keyboard
+constexpr float Start_Scale = 0.01f;
+constexpr double Zoom_Time = 350;
+constexpr double Overwrite_Delay = 500;  // after Yes, once the question has gone
+constexpr size_t Shortest_Name = 4;      // bytes of the trimmed name
+
+void Do_Nothing_Close() {}
+bool Do_Nothing_Layout(const Orientation_Request&) { return true; }
+
+std::string Trim_Spaces(const std::string& text) {
+  const size_t first = text.find_first_not_of(' ');
+  if (first == std::string::npos) return {};
+  const size_t last = text.find_last_not_of(' ');
+  return text.substr(first, last - first + 1);
+}
+}  // namespace
+
+struct Save_Window_State : std::enable_shared_from_this<Save_Window_State> {
+  Header& header;
+  Results_Window_Request request;
+
+  std::shared_ptr<Modal_Background> dim;
+  stage::Ref<stage::Group> window;  // at the body's centre; zooms about it
+  stage::Ref<stage::Rect> body, strip;
+  stage::Ref<stage::Text> title, close_mark, prompt;
+  std::shared_ptr<Common_Button> save_button, close_button;
+  stage::Ref<stage::Text_Field> field;  // only once the opening zoom has ended
+  std::string orientation = "Portrait";  // the one the window was last laid out for
+  stage::Transition_Id zoom = 0;
+  bool closing = false;
+  bool overwrite_pending = false;  // Yes was given; the entry is replaced shortly
+
+  Save_Window_State(Header& h, Results_Window_Request r) : header(h), request(std::move(r)) {}
+
+  App& app() { return header.app; }
+  bool Settled() const { return header.Save_Calculation_Window_Active && !header.Save_Calculation_Window_Transition; }
+
+  static void Open(Header& h, const Results_Window_Request& request) {
+    if (h.Save_Calculation_Window_Active || h.Save_Calculation_Window_Transition) return;
+    auto s = std::make_shared<Save_Window_State>(h, request);
+    h.save_window_ = s;
+    s->Start();
+  }
+
+  void Start() {
+    App& a = app();
+    auto& stage = a.Stage;
+    header.Save_Calculation_Window_Transition = true;
+    std::weak_ptr<Save_Window_State> weak = weak_from_this();
+    header.Save_Calculation_Window_Close = [weak] {
+      if (auto s = weak.lock()) s->Close();
+    };
+    header.Save_Calculation_Window_Orientation_Handler = [weak](const Orientation_Request& r) {
+      if (auto s = weak.lock(); s && s->Settled()) s->Lay_Out(r.Orientation);
+      return true;
+    };
+    dim = a.Functions->Show_Modal_Background({.Function = [weak] {
+                                                if (auto s = weak.lock()) s->Close();
+                                              },
+                                              .Full_Screen = true,
+                                              .Display_Group = a.Header_Group,
+                                              .Name = "Save_Calculation_Window_Background"});
+    Build();
+    Lay_Out(a.Functions->Current_Orientation);
+    window->x_scale = window->y_scale = Start_Scale;
+    zoom = stage.transition_to(window, {.x_scale = 1.f,
+                                        .y_scale = 1.f,
+                                        .time = Zoom_Time,
+                                        .easing = stage::Easing::out_back,
+                                        .on_complete = [weak] {
+                                          if (auto s = weak.lock()) s->Opened();
+                                        }});
+  }
+
+  void Opened() {
+    if (closing) return;
+    if (auto* w = window.get()) w->x_scale = w->y_scale = 1;
+    header.Save_Calculation_Window_Active = true;
+    header.Save_Calculation_Window_Transition = false;
+    // A turn of the device during the zoom found the window moving and left it alone.
+    Lay_Out(app().Functions->Current_Orientation);
+    Make_Field(app().Functions->Last_File_Name);
+  }
+
+  void Build() {
+    App& a = app();
+    auto& stage = a.Stage;
+    window = stage.new_group(header.Get_Header_Group());
+    window->name = "Save_Calculation_Window";
+
+    body = stage.new_rect(*window, 0, 0, Body_Width, Body_Height);
+    body->name = "Save_Calculation_Window_Body";
+    body->fill = Theme_Color(a, "Save_Calculation_Window");
+    body->on_touch = [](const stage::Touch_Event&) { return true; };
+
+    strip = stage.new_rect(*window, 0, -Body_Height / 2 + Strip_Height / 2, Body_Width, Strip_Height);
+    strip->name = "Save_Calculation_Window_Header";
+    strip->fill = Theme_Color(a, "Save_Calculation_Window_Header");
+    strip->on_touch = [](const stage::Touch_Event&) { return true; };
+
+    const float strip_y = -Body_Height / 2 + Strip_Height / 2;
+    const stage::Color title_color = Theme_Color(a, "Save_Calculation_Window_Header_Title");
+    title = stage.new_text(*window, Language(a, "Calculation_Save_Load", "Save_Header_Title"), 0, strip_y,
+                           Bold_Font(a), 16, 0, stage::Text_Align::center);
+    title->name = "Save_Calculation_Window_Title";
+    title->color = title_color;
+
+    close_mark = stage.new_text(*window, "X", Body_Width / 2 - Close_Mark_Inset, strip_y, Bold_Font(a), 20, 0,
+                                stage::Text_Align::center);
+    close_mark->name = "Save_Calculation_Window_Close_Mark";
+    close_mark->color = title_color;
+    std::weak_ptr<Save_Window_State> weak = weak_from_this();
+    close_mark->on_touch = [weak, mark = stage::Ref<stage::Object>(close_mark)](const stage::Touch_Event& e) {
+      auto s = weak.lock();
+      if (!s) return true;
+      if (e.phase == stage::Touch_Phase::began) {
+        s->app().Stage.set_focus(mark, e.id);
+      } else if (e.phase == stage::Touch_Phase::ended || e.phase == stage::Touch_Phase::cancelled) {
+        s->app().Stage.set_focus(nullptr, e.id);
+        if (e.phase == stage::Touch_Phase::ended) s->Close();
+      }
+      return true;
+    };
+
+    prompt = stage.new_text(*window, Language(a, "Calculation_Save_Load", "Save_Window_Text"), 0, -Prompt_Lift,
+                            Bold_Font(a), 14, Prompt_Width, stage::Text_Align::center);
+    prompt->name = "Save_Calculation_Window_Prompt";
+    prompt->color = Theme_Color(a, "Alert_Window_Widget_Text");
+
+    const float buttons_y = Body_Height / 2 - Button_Lift;
+    save_button = a.Functions->Create_Common_Button({.X = -Button_Offset,
+                                                     .Y = buttons_y,
+                                                     .Width = Button_Width,
+                                                     .Caption = Language(a, "Common_Text", "Save_Text"),
+                                                     .Function = [weak] {
+                                                       if (auto s = weak.lock()) s->Save();
+                                                     },
+                                                     .Display_Group = window});
+    close_button = a.Functions->Create_Common_Button({.X = Button_Offset,
+                                                      .Y = buttons_y,
+                                                      .Width = Button_Width,
+                                                      .Caption = Language(a, "Common_Text", "Close_Text"),
+                                                      .Function = [weak] {
+                                                        if (auto s = weak.lock()) s->Close();
+                                                      },
+                                                      .Display_Group = window});
+  }
+
+  // The body's place for an orientation; the pieces stand relative to it. The name
+  // field, a platform field that does not follow the display, is made anew at its place.
+  void Lay_Out(const std::string& new_orientation) {
+    auto* w = window.get();
+    if (!w) return;
+    orientation = new_orientation;
+    const auto& vp = app().Stage.viewport();
+    const float lift = orientation == "Landscape" ? Landscape_Lift : 0;
+    w->set_position(vp.content_width / 2, vp.content_height / 2 - lift);
+    if (dim) dim->Change_Orientation();
+    if (field) Make_Field(field->text);
+  }
+
+  void Make_Field(const std::string& text) {
+    App& a = app();
+    auto& stage = a.Stage;
+    if (auto* old = field.get()) old->remove_self();
+    auto* w = window.get();
+    if (!w) return;
+    field = stage.new_text_field(*w, 0, 0, Field_Width, Field_Height);
+    field->name = "Save_Calculation_Window_Field";
+    field->text = text;
+    field->font = Regular_Font(a);
+    field->font_size = 14;
+    std::weak_ptr<Save_Window_State> weak = weak_from_this();
+    field->on_input = [weak](const stage::Text_Field_Event& e) {
+      if (e.phase != stage::Text_Field_Event::Phase::submitted) return;
+      // After the event has been delivered: the save takes the field's focus away.
+      if (auto s = weak.lock()) s->app().Stage.defer([weak] {
+          if (auto s = weak.lock()) s->Save();
+        });
+    };
+    // A tap on the field gives it the keyboard, as a platform field does.
+    field->on_touch = [weak](const stage::Touch_Event& e) {
+      if (auto s = weak.lock(); s && e.phase == stage::Touch_Phase::ended) s->Focus_Field();
+      return true;
+    };
+    // The platform field would show through an alert.
+    field->visible = !a.Functions->User_Alert_Active;
+    if (field->visible) Focus_Field();
+  }
+
+  void Focus_Field() {
+    if (field && field->visible) app().Stage.set_text_focus(field);
+  }
+  void Hide_Field() {
+    if (auto* f = field.get()) {
+      if (app().Stage.text_focus() == f) app().Stage.set_text_focus(nullptr);
+      f->visible = false;
+    }
+  }
+  void Show_Field() {
+    // After Yes the field stays hidden until the save has been reported.
+    if (closing || overwrite_pending) return;
+    if (auto* f = field.get()) f->visible = true;
+  }
+
+  // An alert over the window, with the field hidden until it has closed; `after` runs
+  // then (at once when no alert could be shown).
+  void Alert(User_Alert_Parameters parameters, std::function<void()> after) {
+    std::weak_ptr<Save_Window_State> weak = weak_from_this();
+    parameters.On_Complete = [weak, after] {
+      if (auto s = weak.lock()) s->Show_Field();
+      if (after) after();
+    };
+    Hide_Field();
+    auto done = parameters.On_Complete;
+    if (!app().Functions->Create_User_Alert(parameters)) done();
+  }
+
+  void Try_Again(const char* key) {
+    std::weak_ptr<Save_Window_State> weak = weak_from_this();
+    Alert({.Title = Language(app(), "Common_Text", "Alert_Please_Try_Again_Text"),
+           .Text = Language(app(), "Calculation_Save_Load", key)},
+          [weak] {
+            if (auto s = weak.lock()) s->Focus_Field();
+          });
+  }
+
+  void Save() {
+    App& a = app();
+    if (!Settled() || closing || overwrite_pending || !field) return;
+    if (a.Functions->User_Alert_Active || a.Functions->User_Alert_Transition) return;
+    a.Stage.set_text_focus(nullptr);
+
+    auto loaded = Saved_Calculations::Load(*a.Save_Me);
+    const std::string name = Trim_Spaces(field->text);
+    field->text = name;
+    if (name.size() < Shortest_Name) return Try_Again("Alert_Message_Not_Enough_Characters");
+    // The document as it is on the device is unknown: writing ours could lose entries.
+    if (!loaded.Ok) return Try_Again("Alert_Message_Save_Failed");
+
+    nlohmann::json* slot = Saved_Calculations::Slot(loaded.Document, request.Calculation_Number);
+    if (!slot) return Try_Again("Alert_Message_Save_Failed");
+    if (Saved_Calculations::Find(*slot, name)) return Ask_Overwrite(name);
+
+    slot->push_back({{"Name", name}, {"Variables", To_Json(request.Results_Array)}});
+    Store(loaded.Document, name);
+  }
+
+  void Ask_Overwrite(const std::string& name) {
+    App& a = app();
+    std::weak_ptr<Save_Window_State> weak = weak_from_this();
+    Alert({.Title = Language(a, "Common_Text", "Alert_Please_Try_Again_Text"),
+           .Text = Language(a, "Calculation_Save_Load", "Alert_Message_Existing_Name_Found"),
+           .Buttons = {{.Caption = Language(a, "Common_Text", "Yes_Text"),
+                        .Function =
+                            [weak, name] {
+                              auto s = weak.lock();
+                              if (!s) return;
+                              s->overwrite_pending = true;
+                              s->app().Stage.timer(Overwrite_Delay, [weak, name] {
+                                if (auto s = weak.lock()) s->Overwrite(name);
+                              });
+                            },
+                        .Closes = true},
+                       {.Caption = Language(a, "Common_Text", "No_Text"), .Closes = true}}},
+          [weak] {
+            // No (or the alert's own close) leaves the window open for another name.
+            if (auto s = weak.lock(); s && !s->overwrite_pending) s->Focus_Field();
+          });
+  }
+
+  void Overwrite(const std::string& name) {
+    overwrite_pending = false;
+    App& a = app();
+    // Read again: only this entry's values change, whatever else the document holds.
+    auto loaded = Saved_Calculations::Load(*a.Save_Me);
+    nlohmann::json* slot = loaded.Ok ? Saved_Calculations::Slot(loaded.Document, request.Calculation_Number) : nullptr;
+    if (!slot) return Try_Again("Alert_Message_Save_Failed");
+    if (auto place = Saved_Calculations::Find(*slot, name)) (*slot)[*place]["Variables"] = To_Json(request.Results_Array);
+    else slot->push_back({{"Name", name}, {"Variables", To_Json(request.Results_Array)}});
+    Store(loaded.Document, name);
+  }
+
+  void Store(const nlohmann::json& document, const std::string& name) {
+    App& a = app();
+    if (!Saved_Calculations::Save(*a.Save_Me, document)) return Try_Again("Alert_Message_Save_Failed");
+    a.Functions->Last_File_Name = name;
+    std::weak_ptr<Save_Window_State> weak = weak_from_this();
+    Alert({.Title = Language(a, "Calculation_Save_Load", "Alert_Title_Save_Successful"),
+           .Text = Language(a, "Calculation_Save_Load", "Alert_Message_Save_Successful_1") + name +
+                   Language(a, "Calculation_Save_Load", "Alert_Message_Save_Successful_2")},
+          [weak] {
+            if (auto s = weak.lock()) s->Close();
+          });
+  }
+
+  void Close() {
+    if (closing) return;
+    closing = true;
+    App& a = app();
+    auto& stage = a.Stage;
+    header.Save_Calculation_Window_Transition = true;
+    // From here on a second close, the back key or a rotation leave the window alone.
+    header.Save_Calculation_Window_Close = Do_Nothing_Close;
+    header.Save_Calculation_Window_Orientation_Handler = Do_Nothing_Layout;
+    if (auto* f = field.get()) f->remove_self();
+    if (dim) dim->Destroy();
+    stage.cancel_transition(zoom);
+    const auto& vp = stage.viewport();
+    auto self = shared_from_this();
+    zoom = stage.transition_to(window, {.x = vp.content_width / 2,
+                                        .y = vp.content_height / 2,
+                                        .x_scale = Start_Scale,
+                                        .y_scale = Start_Scale,
+                                        .time = Zoom_Time,
+                                        .easing = stage::Easing::in_back,
+                                        .on_complete = [self] {
+                                          if (auto* w = self->window.get()) w->remove_self();
+                                          self->header.Save_Calculation_Window_Active = false;
+                                          self->header.Save_Calculation_Window_Transition = false;
+                                        }});
+  }
+};
+
+void Install_Save_Calculation_Window(Header& header) {
+  header.Show_Save_Calculation_Window = [&header](const Results_Window_Request& request) {
+    Save_Window_State::Open(header, request);
+  };
+  if (!header.Save_Calculation_Window_Active && !header.Save_Calculation_Window_Transition) {
+    header.Save_Calculation_Window_Close = Do_Nothing_Close;
+    header.Save_Calculation_Window_Orientation_Handler = Do_Nothing_Layout;
+  }
+}
 
 }  // namespace velmora
