@@ -1,7 +1,7 @@
 #include "velmora/app/header.h"
-#include "velmora/app/header/save_window.h"
 
 #include "velmora/app/app.h"
+#include "velmora/app/header/save_window.h"
 #include "velmora/app/toolkit/functions.h"
 #include "velmora/app/ui.h"
 #include "velmora/core/user_settings.h"
@@ -19,11 +19,11 @@ Header::Header(App& a) : app(a), Language_Text(nlohmann::json::object()) {
   Scene_Selection_Window_Layout = [](const Orientation_Request&) { return true; };
   Results_Window_Close = [] {};
   Results_Window_Layout = [](const Orientation_Request&) { return true; };
-  Show_Save_Calculation_Window = [](const Results_Window_Request&) {};
-  Main_Menu_Window_Close = Settings_Selection_Window_Close = Save_Calculation_Window_Close = [] {};
-  Save_Calculation_Window_Orientation_Handler = [](const Orientation_Request&) { return true; };
+  Main_Menu_Window_Close = Settings_Selection_Window_Close = [] {};
   Help_Window_Close = [] {};
   Help_Window_Layout = [](const Orientation_Request&) { return true; };
+  // The results window's Save opens it; its close and layout step do nothing until then.
+  Install_Save_Calculation_Window(*this);
 }
 
 Header::~Header() = default;

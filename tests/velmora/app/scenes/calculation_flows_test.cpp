@@ -259,6 +259,54 @@ TEST_F(Flows, MetricAndCelsiusSettingsShowWhatTheCommandLinePrintsForThem) {
   }
 }
 
+TEST_F(Flows, ASavedCalculationComesBackThroughTheLoadWindowAndIsOfferedAgainByName) {
+  const Flow flow{1, {{"Conductor Material", "Copper"}, {"Insulation Temperature Rating", Rating_75}, {"Amperage", "230"},
+                      {"Ambient Temperature", "104"}, {"Current-Carrying Conductors", "5"}}};
+  Run(flow);
+  ASSERT_TRUE(app->Header->Results_Window_Active);
+  const auto saved_values = Current().Values();
+  ASSERT_TRUE(Tap_Text("Save"));
+  stage.advance(500);
+  ASSERT_TRUE(app->Header->Save_Calculation_Window_Active);
+  ASSERT_NE(stage.text_focus(), nullptr);
+  stage.text_focus()->text.clear();
+  stage.text_input("  Shop feeder  ");
+  stage.text_submit();  // the return key saves
+  stage.advance(500);
+  EXPECT_TRUE(Text_Visible(velmora::Language(*app, "Calculation_Save_Load", "Alert_Title_Save_Successful")));
+  ASSERT_TRUE(Tap_Text("OK"));
+  stage.advance(1000);
+  EXPECT_FALSE(app->Header->Save_Calculation_Window_Active);
+  EXPECT_TRUE(app->Header->Results_Window_Active);  // still open beneath
+  app->Header->Results_Window_Close();
+  stage.advance(1000);
+
+  // Leave, come back, and load it.
+  Tap_Bar("Back");
+  stage.advance(1500);
+  auto& scene = Open(1);
+  EXPECT_EQ(scene.Values(), (velmora::Results_Array{"", "", 0.0, 78.0, 3.0, 1.0}));
+  Tap_Bar("Load");
+  stage.advance(600);
+  ASSERT_TRUE(F().Load_Calculation_Window_Active);
+  ASSERT_TRUE(Tap_Text("Shop feeder"));  // saved trimmed
+  stage.advance(700);
+  EXPECT_EQ(scene.Values(), saved_values);
+  EXPECT_EQ(scene.Controls()[2].Input->Shown_Text(), "230");
+
+  // The same answer again, and Save proposes the name it was loaded under.
+  Tap_Bar("Results");
+  stage.advance(600);
+  const auto expected = Calc(37, {{"Conductor Material", "Copper"}, {"Insulation Temperature Rating", Rating_75},
+                                  {"Amperage", "230"}, {"Ambient Temperature", "104"},
+                                  {"Current-Carrying Conductors", "5"}});
+  EXPECT_TRUE(Shows(expected["results_text"].get<std::string>()));
+  ASSERT_TRUE(Tap_Text("Save"));
+  stage.advance(500);
+  ASSERT_NE(stage.text_focus(), nullptr);
+  EXPECT_EQ(stage.text_focus()->text, "Shop feeder");
+}
+
 TEST_F(Flows, ImpossibleRequestsBringUpTheirAlerts) {
   const std::vector<Flow> flows = {
       {1, {}},  // nothing chosen
