@@ -183,7 +183,8 @@ struct Save_Window_State : std::enable_shared_from_this<Save_Window_State> {
     if (field) Make_Field(field->text);
   }
 
-  void Make_Field(const std::string& text) {
+  // By value: the text may be the old field's own, which goes first.
+  void Make_Field(std::string text) {
     App& a = app();
     auto& stage = a.Stage;
     if (auto* old = field.get()) old->remove_self();
@@ -191,7 +192,7 @@ struct Save_Window_State : std::enable_shared_from_this<Save_Window_State> {
     if (!w) return;
     field = stage.new_text_field(*w, 0, 0, Field_Width, Field_Height);
     field->name = "Save_Calculation_Window_Field";
-    field->text = text;
+    field->text = std::move(text);
     field->font = Regular_Font(a);
     field->font_size = 14;
     std::weak_ptr<Save_Window_State> weak = weak_from_this();
