@@ -11,6 +11,7 @@
 
 #include "velmora/app/header.h"
 #include "velmora/app/toolkit/functions.h"
+#include "velmora/app/toolkit/list_window_layout.h"
 #include "velmora/app/ui.h"
 #include "velmora/core/saved_calculations.h"
 
@@ -21,8 +22,8 @@ namespace {
 // Placed as the selection list window is.
 constexpr double Slide_Time = 500;   // ms, in and out
 constexpr float Below_Screen = 200;  // where the window waits, below the visible area
-constexpr float Button_Width = 110, Button_Lift = 30, Table_Gap = 30;
-constexpr float Separator_Height = 2, Scroll_Bar_Width = 5;
+constexpr float Button_Width = 110;
+constexpr float Scroll_Bar_Width = 5;
 constexpr float Title_Size = 16;
 constexpr float Row_Height = 40;
 // Row texts: measured in the regular font at this size, drawn smaller in bold.
@@ -157,7 +158,7 @@ void Load_Window::Open() {
                  if (auto w = weak.lock()) w->Row_Touch(touch);
                }});
 
-  auto sep = s.new_rect(*g, 0, 0, 0, Separator_Height);
+  auto sep = s.new_rect(*g, 0, 0, 0, 0);
   sep->set_anchor(0, 0);
   sep->fill = Theme_Color(app, "Load_Calculation_Window_Seperator");
   separator = sep;
@@ -204,36 +205,15 @@ void Load_Window::Lay_Out(const std::string& orientation) {
   const stage::Viewport& vp = app.Stage.viewport();
   const bool landscape = orientation == "Landscape";
 
-  // In landscape the panel is a column as wide as the portrait screen, from the top of
-  // the content area.
-  const float width = landscape ? vp.visible_height : vp.visible_width;
-  const float left = vp.origin_x + (vp.visible_width - width) / 2;
-  const float top = landscape ? 0.f : vp.origin_y + vp.visible_height / 3.5f;
-  const float band_height = landscape ? 30.f : 40.f;
-  const float button_y = vp.origin_y + vp.visible_height - Button_Lift;
-  const float table_y = top + band_height;
-  const float table_bottom = std::max(table_y, button_y - Table_Gap);
-  const float centre = left + width / 2;
-
-  if (auto p = panel.lock()) {
-    p->set_position(left, top);
-    p->set_size(width, vp.visible_height);
-  }
-  if (auto b = band.lock()) {
-    b->set_position(left, top);
-    b->set_size(width, band_height);
-  }
-  if (auto t = title.lock()) t->set_position(centre, top + band_height / 2);
-  if (auto t = table.lock()) {
-    t->set_position(left, table_y);
-    t->set_size(width, table_bottom - table_y);
-  }
-  if (auto sep = separator.lock()) {
-    sep->set_position(left, table_bottom);
-    sep->set_size(width, Separator_Height);
-  }
-  if (cancel) cancel->Set_Properties({.X = centre - width / 4, .Y = button_y});
-  if (edit) edit->Set_Properties({.X = centre + width / 4, .Y = button_y});
+  const List_Window_Layout layout = Layout_List_Window(vp, landscape);
+  Place_List_Window(layout, {.Panel = panel.get(),
+                             .Band = band.get(),
+                             .Title = title.get(),
+                             .Table = table.get(),
+                             .Separator = separator.get(),
+                             .Left_Button = cancel.get(),
+                             .Right_Button = edit.get()});
+  const float left = layout.Left, table_y = layout.Table_Top, table_bottom = layout.Table_Bottom;
   table_left = left;
   table_top = table_y;
   table_height = table_bottom - table_y;

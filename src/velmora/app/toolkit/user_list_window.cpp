@@ -7,6 +7,7 @@
 
 #include "velmora/app/header.h"
 #include "velmora/app/toolkit/functions.h"
+#include "velmora/app/toolkit/list_window_layout.h"
 #include "velmora/app/toolkit/user_list.h"
 #include "velmora/app/ui.h"
 
@@ -17,8 +18,8 @@ namespace {
 constexpr double Slide_Time = 500;       // ms, in and out
 constexpr float Below_Screen = 200;      // where the window waits, below the visible area
 constexpr double Bar_Reload_Delay = 250;  // ms after scrolling to the ticked row
-constexpr float Button_Width = 110, Button_Lift = 30, Table_Gap = 30;
-constexpr float Separator_Height = 2, Scroll_Bar_Width = 5;
+constexpr float Button_Width = 110;
+constexpr float Scroll_Bar_Width = 5;
 constexpr float Title_Size = 16, Title_Measure_Size = 18;
 constexpr float Row_Left_Margin = 20, Row_Right_Margin = 40, Tick_Size = 40;
 constexpr int Tick_Frame = 10;
@@ -123,7 +124,7 @@ void User_List::Show_Window() {
                    }});
   window->table = table;
 
-  auto separator = s.new_rect(*group, 0, 0, 0, Separator_Height);
+  auto separator = s.new_rect(*group, 0, 0, 0, 0);
   separator->set_anchor(0, 0);
   separator->fill = Theme_Color(app, "List_Selection_Widget_Window_Seperator");
   window->separator = separator;
@@ -181,41 +182,20 @@ void User_List::Lay_Out_Window(const std::string& orientation) {
   const stage::Viewport& vp = app.Stage.viewport();
   const bool landscape = orientation == "Landscape";
 
-  // In landscape the panel is a column as wide as the portrait screen, from the top of
-  // the content area.
-  const float width = landscape ? vp.visible_height : vp.visible_width;
-  const float left = vp.origin_x + (vp.visible_width - width) / 2;
-  const float top = landscape ? 0.f : vp.origin_y + vp.visible_height / 3.5f;
-  const float band_height = landscape ? 30.f : 40.f;
-  const float button_y = vp.origin_y + vp.visible_height - Button_Lift;
-  const float table_top = top + band_height;
-  const float table_bottom = std::max(table_top, button_y - Table_Gap);
-  const float centre = left + width / 2;
-
-  if (auto panel = window->panel.lock()) {
-    panel->set_position(left, top);
-    panel->set_size(width, vp.visible_height);
-  }
-  if (auto band = window->band.lock()) {
-    band->set_position(left, top);
-    band->set_size(width, band_height);
-  }
+  const List_Window_Layout layout = Layout_List_Window(vp, landscape);
   if (auto title = window->title.lock()) {
     const std::string text = Parameters.Title + Language(app, "Common_Text", "Selection");
     title->set_text(f.Truncate_String(
-        {.Text = text, .Width = width, .Font_Name = Bold_Font(app), .Font_Size = Title_Measure_Size}));
-    title->set_position(centre, top + band_height / 2);
+        {.Text = text, .Width = layout.Width, .Font_Name = Bold_Font(app), .Font_Size = Title_Measure_Size}));
   }
-  if (auto table = window->table.lock()) {
-    table->set_position(left, table_top);
-    table->set_size(width, table_bottom - table_top);
-  }
-  if (auto separator = window->separator.lock()) {
-    separator->set_position(left, table_bottom);
-    separator->set_size(width, Separator_Height);
-  }
-  if (window->clear) window->clear->Set_Properties({.X = centre - width / 4, .Y = button_y});
-  if (window->cancel) window->cancel->Set_Properties({.X = centre + width / 4, .Y = button_y});
+  Place_List_Window(layout, {.Panel = window->panel.get(),
+                             .Band = window->band.get(),
+                             .Title = window->title.get(),
+                             .Table = window->table.get(),
+                             .Separator = window->separator.get(),
+                             .Left_Button = window->clear.get(),
+                             .Right_Button = window->cancel.get()});
+  const float left = layout.Left, table_top = layout.Table_Top, table_bottom = layout.Table_Bottom;
 
   // The bar measures its table when it is made, so it is made anew for the new size.
   if (window->bar) window->bar->Destroy();
