@@ -1,5 +1,6 @@
 #include "velmora/app/app.h"
 
+#include "velmora/app/calculator/calculator.h"
 #include "velmora/app/header.h"
 #include "velmora/app/keyboard/keyboard.h"
 #include "velmora/app/scenes/calculation_scene.h"
@@ -40,6 +41,7 @@ App::App(App_Environment environment)
   Properties = std::make_unique<velmora::Properties>(Config, *Themes);
   Keyboard = std::make_unique<velmora::Keyboard>(*this);
   Functions = std::make_unique<velmora::Functions>(*this);
+  Calculator = std::make_unique<velmora::Calculator>(*this);
   Header = std::make_unique<velmora::Header>(*this);
   Header->Load();
 

@@ -27,6 +27,7 @@ namespace velmora {
 class Functions;
 class Header;
 class Keyboard;
+class Calculator;
 
 struct Global_Table_Record {
   int Application_Number = 5;
@@ -89,6 +90,7 @@ class App {
   std::unique_ptr<velmora::Properties> Properties;
   std::unique_ptr<velmora::Keyboard> Keyboard;
   std::unique_ptr<velmora::Functions> Functions;
+  std::unique_ptr<velmora::Calculator> Calculator;
   std::unique_ptr<velmora::Header> Header;
 
   // Named states shown by the script driver's dump: window flags and the like.

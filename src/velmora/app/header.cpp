@@ -1,6 +1,7 @@
 #include "velmora/app/header.h"
 
 #include "velmora/app/app.h"
+#include "velmora/app/calculator/calculator.h"
 #include "velmora/app/header/save_window.h"
 #include "velmora/app/toolkit/functions.h"
 #include "velmora/app/ui.h"
@@ -20,6 +21,10 @@ Header::Header(App& a) : app(a), Language_Text(nlohmann::json::object()) {
   Results_Window_Close = [] {};
   Results_Window_Layout = [](const Orientation_Request&) { return true; };
   Main_Menu_Window_Close = Settings_Selection_Window_Close = [] {};
+  Main_Menu_Layout = Main_Menu_Secondary_Window_Layout = Settings_Selection_Window_Layout =
+      [](const Orientation_Request&) { return true; };
+  Main_Menu_Secondary_Window_Close = [](const Secondary_Close_Request&) {};
+  Refresh_Settings_Values = [] {};
   Help_Window_Close = [] {};
   Help_Window_Layout = [](const Orientation_Request&) { return true; };
   // The results window's Save opens it; its close and layout step do nothing until then.
@@ -133,7 +138,7 @@ void Header::Build_Header_Bar() {
     return true;
   };
   calculator_button_->on_touch = [this](const stage::Touch_Event& e) {
-    if (Block_Touches) return true;
+    if (Block_Touches || app.Calculator->Calculator_Transition) return true;
     app.Functions->Animate_Button({.Button = calculator_button_,
                                    .Complete_Function = [this](const Button_Animation_Result&) { Press_Calculator(); },
                                    .Phase = stage::touch_phase_name(e.phase),
@@ -143,9 +148,17 @@ void Header::Build_Header_Bar() {
   };
 }
 
-// The main menu and the calculator overlay are opened from here once they exist.
-void Header::Press_Menu() {}
-void Header::Press_Calculator() {}
+void Header::Press_Menu() {
+  if (Main_Menu_Active) Main_Menu_Window_Close();
+  else Show_Main_Menu_Window();
+}
+
+void Header::Press_Calculator() {
+  auto& calculator = *app.Calculator;
+  if (calculator.Calculator_Transition) return;
+  if (calculator.Calculator_Active) calculator.Destroy();
+  else calculator.Show_Calculator();
+}
 
 void Header::Header_Orientation_Handler(const Orientation_Request& request) {
   const bool landscape = request.Orientation == "Landscape";
@@ -177,6 +190,9 @@ void Header::Header_Orientation_Handler(const Orientation_Request& request) {
   }
 
   User_Agreement_Orientation_Handler(request);
+  Main_Menu_Layout(request);
+  Main_Menu_Secondary_Window_Layout(request);
+  Settings_Selection_Window_Layout(request);
   Results_Window_Layout(request);
   Help_Window_Layout(request);
   background_->to_back();

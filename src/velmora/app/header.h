@@ -4,7 +4,9 @@
 
 #include <functional>
 #include <memory>
+#include <map>
 #include <optional>
+#include <vector>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -44,9 +46,28 @@ struct Help_Window_Request {
   bool Header = false;              // true: show Help_Window_Main_Text
 };
 
+struct Secondary_Window_Request {
+  std::string Menu;  // "Settings", "Contact_Us" or "More_Applications"
+};
+
+struct Secondary_Close_Request {
+  std::function<void()> On_Complete;  // once the window has fully gone
+};
+
+struct Settings_Selection_Request {
+  std::vector<std::string> List;  // the texts to choose from, in order
+  std::string Name;               // "Language", "Code Release", "Measurement", "Temperature" or "Theme"
+  struct Caption_Parameters {
+    std::string Caption;  // the setting's label as the settings list shows it
+  } Parameters;
+};
+
 struct Results_Window_State;
 struct Help_Window_State;
 struct Save_Window_State;
+struct Main_Menu_State;
+struct Secondary_Window_State;
+struct Settings_Selection_State;
 
 class Header {
  public:
@@ -113,6 +134,30 @@ class Header {
   std::function<void()> Help_Window_Close;
   std::function<bool(const Orientation_Request&)> Help_Window_Layout;
 
+  // The main menu: slides in from the left under the header bar. Ignored while it is
+  // open or moving. Its close operation is Main_Menu_Window_Close.
+  void Show_Main_Menu_Window();
+  std::function<bool(const Orientation_Request&)> Main_Menu_Layout;
+  // After a change of language or theme: the menu's texts, and the colours of the
+  // header, the menu and the settings list.
+  void Refresh_Menu_Text();
+  void Refresh_Menu_Colors();
+
+  // The menu's secondary window beside the panel, with one of its three views.
+  void Show_Main_Menu_Secondary_Window(const Secondary_Window_Request& request);
+  std::function<void(const Secondary_Close_Request&)> Main_Menu_Secondary_Window_Close;
+  std::function<bool(const Orientation_Request&)> Main_Menu_Secondary_Window_Layout;
+  // The values the settings list shows, by setting name. The settings selection window
+  // marks its rows by them and changes them on Save; Refresh_Settings_Values redraws
+  // them in the list (it does nothing while the list is not showing).
+  std::map<std::string, std::string> Settings_Values_Shown;
+  std::function<void()> Refresh_Settings_Values;
+
+  // The settings selection window over the open menu. Its close operation is
+  // Settings_Selection_Window_Close.
+  void Show_Settings_Selection_Window(const Settings_Selection_Request& request);
+  std::function<bool(const Orientation_Request&)> Settings_Selection_Window_Layout;
+
   stage::Group& Get_Header_Group();
   void Set_Header_Text(const Header_Text_Request& request);
   void Header_Orientation_Handler(const Orientation_Request& request);
@@ -127,6 +172,12 @@ class Header {
   friend struct Results_Window_State;
   friend struct Help_Window_State;
   friend struct Save_Window_State;
+  friend struct Main_Menu_State;
+  friend struct Secondary_Window_State;
+  friend struct Settings_Selection_State;
+  std::shared_ptr<Main_Menu_State> main_menu_;
+  std::shared_ptr<Secondary_Window_State> secondary_window_;
+  std::shared_ptr<Settings_Selection_State> settings_selection_;
   std::shared_ptr<Results_Window_State> results_window_;
   std::shared_ptr<Help_Window_State> help_window_;
   std::shared_ptr<Save_Window_State> save_window_;

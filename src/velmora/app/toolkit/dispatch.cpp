@@ -1,6 +1,7 @@
 // The one listener for the device's orientation and the one for its keys, with the
 // back key's choice of what to close.
 
+#include "velmora/app/calculator/calculator.h"
 #include "velmora/app/header.h"
 #include "velmora/app/keyboard/keyboard.h"
 #include "velmora/app/toolkit/functions.h"
@@ -26,6 +27,8 @@ void Functions::Device_Orientation_Handler(const stage::Orientation_Event& event
   app.Header->Header_Orientation_Handler(request);
   Current_Scene_Orientation_Handler(request);
   Button_Bar_Orientation_Handler(request);
+  auto& calculator = *app.Calculator;
+  if (calculator.Calculator_Active || calculator.Calculator_Transition) calculator.Calculator_Orientation_Handler(request);
   if (User_Alert_Active) User_Alert_Orientation_Handler();
   if (app.Keyboard->Keyboard_Active || app.Keyboard->Keyboard_Transition) Keyboard_Orientation_Handler(request);
   if (User_List_Active || User_List_Transition) User_List_Window_Orientation_Handler(request);
@@ -51,8 +54,8 @@ void Functions::Back_Key_Handler() {
   auto& h = *app.Header;
   auto& k = *app.Keyboard;
   const bool no_alert = !User_Alert_Active && !User_Alert_Transition;
-  // The calculator overlay is not part of this build yet; it is never open.
-  const bool calculator_open = false;
+  auto& calculator = *app.Calculator;
+  const bool calculator_open = calculator.Calculator_Active || calculator.Calculator_Transition;
   const bool menu_settled = !h.Main_Menu_Transition && !h.Main_Menu_Secondary_Window_Transition &&
                             !h.Settings_Selection_Transition;
 
@@ -108,7 +111,7 @@ void Functions::Back_Key_Handler() {
     return;
   }
   if (Exit_Alert_Active) return End_Application();
-  // The calculator overlay (not built yet) would close here.
+  if (calculator.Calculator_Active && !calculator.Calculator_Transition) calculator.Destroy();
 }
 
 void Functions::End_Application() {

@@ -1,0 +1,41 @@
+#pragma once
+// The calculator overlay: a four-function pocket calculator that slides up over the
+// scene under the header bar, and forgets everything when it closes.
+
+#include <memory>
+#include <string>
+
+#include "velmora/app/header.h"
+
+namespace velmora {
+
+class App;
+
+class Calculator {
+ public:
+  explicit Calculator(App& app);
+  ~Calculator();
+  Calculator(const Calculator&) = delete;
+  Calculator& operator=(const Calculator&) = delete;
+
+  App& app;
+  bool Calculator_Active = false;
+  bool Calculator_Transition = false;
+  std::string Calculator_Header_Text;  // what the display shows
+  int Max_String_Length = 0;
+
+  // Ignored while it is open or moving.
+  void Show_Calculator();
+  // Ignored while it moves.
+  void Destroy();
+  bool Calculator_Orientation_Handler(const Orientation_Request& request);
+
+  // Acts on a key as a touch on it does ("7", "+", "=", "AC", ...), for tests and scripts.
+  void Press_Key(const std::string& caption);
+
+ private:
+  struct State;
+  std::shared_ptr<State> state_;
+};
+
+}  // namespace velmora
