@@ -32,13 +32,13 @@ const char* const Divide = "\xC3\xB7";  // "÷"
 
 enum class Key_Group { Digit = 1, Function = 2, Operator = 3 };
 
-struct Key_Spec {
+struct Key_Place {
   const char* caption;
   Key_Group group;
   int row, column, span;
 };
 
-constexpr Key_Spec Key_Specs[] = {
+constexpr Key_Place Key_Layout[] = {
     {"AC", Key_Group::Function, 0, 0, 1}, {"DEL", Key_Group::Function, 0, 1, 1}, {"+/-", Key_Group::Function, 0, 2, 1},
     {Divide, Key_Group::Operator, 0, 3, 1}, {"7", Key_Group::Digit, 1, 0, 1},     {"8", Key_Group::Digit, 1, 1, 1},
     {"9", Key_Group::Digit, 1, 2, 1},       {"x", Key_Group::Operator, 1, 3, 1},  {"4", Key_Group::Digit, 2, 0, 1},
@@ -266,18 +266,18 @@ struct Calculator::State : std::enable_shared_from_this<State> {
     display->fill = Theme_Color(a, "Calculator_Header_Color");
     display->on_touch = swallow;
 
-    for (const auto& spec : Key_Specs) Add_Key(spec);
+    for (const auto& place : Key_Layout) Add_Key(place);
     Show("0");
   }
 
-  void Add_Key(const Key_Spec& spec) {
+  void Add_Key(const Key_Place& place) {
     App& a = app();
     auto key = std::make_shared<Key>();
-    key->caption = spec.caption;
-    key->group = spec.group;
-    key->row = spec.row;
-    key->column = spec.column;
-    key->span = spec.span;
+    key->caption = place.caption;
+    key->group = place.group;
+    key->row = place.row;
+    key->column = place.column;
+    key->span = place.span;
     auto holder = S().new_group(*group);
     holder->name = "Calculator_Key " + key->caption;
     auto face = S().new_rect(*holder, 0, 0, 0, 0);
@@ -571,8 +571,8 @@ bool Calculator::Calculator_Orientation_Handler(const Orientation_Request& reque
 
 void Calculator::Press_Key(const std::string& caption) {
   if (!state_->Built()) return;
-  for (const auto& spec : Key_Specs)
-    if (caption == spec.caption) return state_->Act(caption);
+  for (const auto& place : Key_Layout)
+    if (caption == place.caption) return state_->Act(caption);
 }
 
 }  // namespace velmora
