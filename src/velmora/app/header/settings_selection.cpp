@@ -48,6 +48,7 @@ struct Settings_Selection_State : std::enable_shared_from_this<Settings_Selectio
   stage::Transition_Id opening = 0;
   bool sliding = false;  // on its way in or out
   bool closing = false;
+  bool save_failed = false;  // the value is in force but the document kept the old one
 
   App& app() { return header.app; }
 
@@ -278,12 +279,7 @@ void Settings_Selection_State::Save() {
     // The scene is drawn anew with what has changed.
     a.Functions->Reset_Current_Scene_Orientation_Handler();
     a.Functions->Reload_Current_Scene();
-    if (!stored) {
-      // The change is shown and applied but not stored: the user must know that it
-      // will not survive a restart.
-      a.Functions->Create_User_Alert({.Title = Language(a, "Common_Text", "Alert_Please_Try_Again_Text"),
-                                      .Text = Language(a, "Settings", "Alert_Message_Save_Failed")});
-    }
+    save_failed = !stored;
   }
   Close();
 }
@@ -295,6 +291,7 @@ bool Settings_Selection_State::Apply(const std::string& text, size_t index) {
   App& a = app();
   const std::string& name = request.Name;
   bool stored = true;
+  h.Settings_Values_Shown[name] = text;
 
   if (name == "Language") {
     const auto& entries = h.Languages.Entries();
@@ -323,7 +320,6 @@ bool Settings_Selection_State::Apply(const std::string& text, size_t index) {
     stored = h.Write_Settings([](nlohmann::json&) {});
   }
 
-  h.Settings_Values_Shown[name] = text;
   h.Refresh_Settings_Values();
   return stored;
 }
@@ -342,7 +338,8 @@ void Settings_Selection_State::Recolor() {
     }
     if (auto t = button->Caption.lock()) t->color = Theme_Color(a, "Application_Button_Text");
   }
-  if (auto t = table.lock()) t->reload_data();
+  // The rows take their colours when the list is made.
+  if (table) Lay_Out(app().Functions->Current_Orientation);
 }
 
 void Settings_Selection_State::Close() {
@@ -366,6 +363,13 @@ void Settings_Selection_State::Close() {
     if (auto g = keep->group.lock()) g->remove_self();
     hd.Settings_Selection_Active = false;
     hd.Settings_Selection_Transition = false;
+    if (keep->save_failed) {
+      // The change is shown and applied but not stored: the user must know that it
+      // will not survive a restart.
+      App& a = hd.app;
+      a.Functions->Create_User_Alert({.Title = Language(a, "Common_Text", "Alert_Please_Try_Again_Text"),
+                                      .Text = Language(a, "Settings", "Alert_Message_Save_Failed")});
+    }
     if (hd.settings_selection_ == keep) hd.settings_selection_.reset();
   };
   if (!group) {

@@ -242,6 +242,7 @@ TEST_F(Settings_Selection, SaveWithTheCurrentValueWritesTheDocumentAndRebuildsTh
   stage.advance(360);
   EXPECT_TRUE(Closed());
   EXPECT_EQ(Window(), nullptr);
+  EXPECT_FALSE(F().User_Alert_Active);  // stored: nothing to tell
   stage.advance(700);
   ASSERT_NE(app->Scenes->scene(velmora::App::Calculation_Scene_Name), nullptr);
   EXPECT_EQ(app->Scenes->current_name(), velmora::App::Calculation_Scene_Name);
@@ -384,11 +385,13 @@ TEST_F(Settings_Selection, AFailedSaveIsReportedAndTheChoiceAppliesForThisRun) {
   EXPECT_EQ(Raw_Settings(), before);
   EXPECT_EQ(app->Header->Units.Temperature_Symbol, "\u00B0C");
   EXPECT_EQ(app->Header->Settings_Values_Shown["Temperature"], "Celsius");
+  EXPECT_EQ(Alert_Text(16), "");  // told once the window has gone
+  stage.advance(360);
+  EXPECT_TRUE(Closed());
   EXPECT_EQ(Alert_Text(16), "Please Try Again");
   EXPECT_EQ(Alert_Text(12), velmora::Language(*app, "Settings", "Alert_Message_Save_Failed") + "\n");
   EXPECT_FALSE(velmora::Language(*app, "Settings", "Alert_Message_Save_Failed").empty());
   stage.advance(1500);
-  EXPECT_TRUE(Closed());
   EXPECT_EQ(app->Scenes->current_name(), velmora::App::Home_Scene_Name);
 }
 
