@@ -144,3 +144,18 @@ TEST_F(Dispatch, LyingFlatAndRisingAgainInTheSameOrientationLaysNothingOut) {
 
 }  // namespace
 }  // namespace scene_test
+
+namespace scene_test {
+namespace {
+
+TEST_F(Dispatch, TheHomeSceneReloadedWithItsListOpenOffersTheListAgain) {
+  ASSERT_TRUE(app->Header->Scene_Selection_Window_Active);
+  F().Reload_Current_Scene();
+  stage.advance(1000 + 1500);
+  EXPECT_EQ(app->Scenes->current_name(), velmora::App::Home_Scene_Name);
+  EXPECT_TRUE(app->Header->Scene_Selection_Window_Active);
+  EXPECT_TRUE(Text_Visible(Name_Of(1)));
+}
+
+}  // namespace
+}  // namespace scene_test
