@@ -95,6 +95,8 @@ bool Header::Write_Settings(const std::function<void(nlohmann::json&)>& change) 
 void Header::Load_Language_Text() {
   Language_Text = Load_Language_Table(Languages, User_Settings::Language(User_Settings), app.System.platform_name,
                                       app.System.target_store);
+  // The menu (when it is built) shows the texts of the table just loaded.
+  Refresh_Menu_Text();
 }
 
 void Header::Show_Whats_New() {

@@ -301,8 +301,7 @@ bool Settings_Selection_State::Apply(const std::string& text, size_t index) {
     stored = h.Write_Settings([&](nlohmann::json& record) {
       if (number) record["Language"] = *number;
     });
-    h.Load_Language_Text();
-    h.Refresh_Menu_Text();
+    h.Load_Language_Text();  // ends with the menu's texts read again
   } else if (name == "Code Release" || name == "Measurement" || name == "Temperature") {
     const std::string field = name == "Code Release" ? "Code_Release" : name;
     stored = h.Write_Settings([&](nlohmann::json& record) { record[field] = text; });
