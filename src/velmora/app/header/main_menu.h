@@ -1,0 +1,167 @@
+#pragma once
+// The main menu's panel and its secondary window: the records both share, so that the
+// panel can close the window first and the window can stand its restore buttons in the
+// panel.
+
+#include <cmath>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "stage/core/display.h"
+#include "stage/core/stage.h"
+#include "stage/widgets/table_view.h"
+#include "velmora/app/header.h"
+#include "velmora/app/toolkit/functions.h"
+
+namespace velmora {
+
+namespace main_menu {
+
+constexpr float Panel_Shown = 120;       // how much of the panel lies on the screen
+constexpr float Panel_Width = 320;
+constexpr float Button_Width = 200;
+constexpr float Button_Hidden = 81;      // of each button's width, off the screen to the left
+constexpr float Button_Gap = 1;
+constexpr double Panel_Slide_Time = 500;
+constexpr double Window_Slide_Time = 350;
+constexpr double Restore_Slide_Time = 150;
+constexpr float Restore_Hidden = 200;    // the restore buttons wait this far left of their place
+constexpr float Icon_Size = 30;
+constexpr float Button_Text_Size = 14;
+constexpr float Information_Size = 9, Information_Width = 140, Information_Lift = 15;
+constexpr float Abandon_Vertical = 15, Abandon_Horizontal = 45;
+
+inline bool Landscape(const std::string& orientation) { return orientation == "Landscape"; }
+// Entry buttons are 50 high in portrait and 42 in landscape, one unit apart.
+inline float Button_Height(const std::string& orientation) { return Landscape(orientation) ? 42.f : 50.f; }
+inline float Button_Step(const std::string& orientation) { return Button_Height(orientation) + Button_Gap; }
+// A touch that ended near where it began: the press of a button.
+inline bool Pressed(const stage::Touch_Event& e) {
+  return e.phase == stage::Touch_Phase::ended && std::abs(e.y - e.y_start) <= Abandon_Vertical &&
+         std::abs(e.x - e.x_start) <= Abandon_Horizontal;
+}
+
+// One button of the panel's column: a face whose left part lies off the screen, with its
+// text (and icon). The group is what the sideways press animation moves.
+struct Column_Button {
+  std::string Name;
+  stage::Ref<stage::Group> Object;
+  stage::Ref<stage::Rect> Face;
+  stage::Ref<stage::Image> Icon;
+  stage::Ref<stage::Text> Label;
+};
+
+}  // namespace main_menu
+
+struct Secondary_Window_State;
+
+struct Main_Menu_State : std::enable_shared_from_this<Main_Menu_State> {
+  explicit Main_Menu_State(Header& h) : header(h) {}
+
+  Header& header;
+  App& app() { return header.app; }
+
+  // The view last opened or closed from the entries; it survives the menu's closing.
+  std::string View_Showing;
+
+  // The open menu; empty while it is closed.
+  std::shared_ptr<Modal_Background> Dim;
+  stage::Ref<stage::Group> Group;  // the menu's layer: the panel, then the secondary window
+  stage::Ref<stage::Group> Panel;  // slides; at x 0 while in place
+  stage::Ref<stage::Rect> Panel_Background;
+  stage::Ref<stage::Group> Column;  // the entry buttons
+  std::vector<main_menu::Column_Button> Entries;
+  stage::Ref<stage::Text> Information;
+  stage::Transition_Id Slide = 0;
+  bool Closing = false;
+  std::string Orientation = "Portrait";
+
+  void Open();
+  void Close();
+  void Lay_Out(const Orientation_Request& request);
+  void Entry_Touch(const stage::Touch_Event& e, size_t index);
+  void Entry_Action(const std::string& name);
+  void Slide_Out();
+  bool Open_And_Settled() const { return Group.alive() && !Closing; }
+
+  // The texts and colours of what is on screen, read again.
+  void Refresh_Text();
+  void Refresh_Colors();
+};
+
+struct Secondary_Window_State : std::enable_shared_from_this<Secondary_Window_State> {
+  Secondary_Window_State(Header& h, std::string view) : header(h), View(std::move(view)) {}
+
+  Header& header;
+  App& app() { return header.app; }
+  const std::string View;  // "Settings", "Contact_Us" or "More_Applications"
+
+  stage::Ref<stage::Group> Group;  // in the menu's layer above the panel; at x 0 in place
+  stage::Ref<stage::Rect> Background;
+  stage::Ref<stage::Group> Pieces;  // the view, built anew at every layout
+
+  // Settings view.
+  struct Setting {
+    std::string Name;  // "Language", "Code Release", ...
+    const char* Label_Key;
+    stage::Ref<stage::Text> Label;
+    stage::Ref<stage::Image> Button;
+    stage::Ref<stage::Text> Value;
+  };
+  std::vector<Setting> Settings;
+  stage::Ref<stage::Image> Settings_Icon;
+  stage::Ref<stage::Group> Restore_Group;  // in the panel; at x 0 in place
+  std::vector<main_menu::Column_Button> Restore_Buttons;
+
+  // More Applications view.
+  nlohmann::json Applications = nlohmann::json::array();
+  stage::Ref<stage::Table_View> Table;
+  std::shared_ptr<Scroll_Bar> Bar;
+
+  stage::Transition_Id Slide = 0, Restore_Slide = 0;
+  bool Closing = false, Gone = false;
+  std::vector<std::function<void()>> When_Gone;  // run once the window has fully gone
+  std::string Orientation = "Portrait";
+
+  void Open();
+  void Close(std::function<void()> on_complete);
+  // Removes the window at once, with its restore buttons, and puts the flags and hooks
+  // back; what waited for it is dropped.
+  void Discard();
+  void Lay_Out(const Orientation_Request& request);
+  bool At_Rest() const { return header.Main_Menu_Secondary_Window_Active && !header.Main_Menu_Secondary_Window_Transition && !Closing; }
+
+  void Build_Settings(stage::Group& pieces, float left, float top, float width, float height);
+  void Build_Contact(stage::Group& pieces, float left, float top, float width, float height);
+  void Build_Applications(stage::Group& pieces, float left, float top, float width, float height);
+  void Lay_Out_Restore_Buttons();
+  void Finish();
+  void Show_Values();
+  void Value_Touched(size_t index);
+  void Contact_Touched(const std::string& name);
+  void Restore_Touched(const std::string& name);
+  void Ask_Restore_Settings();
+  void Ask_Reset_Tutorials();
+  static void Restore_Settings(Header& header);
+  static void Reset_Tutorials(Header& header);
+  void Render_Application(stage::Row& row);
+  void Application_Touched(const stage::Row_Touch& touch);
+
+  void Refresh_Text();
+  void Refresh_Colors();
+};
+
+namespace main_menu {
+// A column button in `parent` at a place of the panel's column, as the panel lays it out.
+Column_Button Make_Column_Button(App& app, stage::Group& parent, const std::string& name);
+void Place_Column_Button(App& app, Column_Button& button, float top, float height, bool centred_text);
+// The top of a place in the panel's column counted from 0: the four entries, then the
+// two restore buttons of the settings view.
+float Column_Top(const Header& header, const std::string& orientation, int place);
+}  // namespace main_menu
+
+}  // namespace velmora

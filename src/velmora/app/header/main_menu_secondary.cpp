@@ -1,0 +1,615 @@
+// The main menu's secondary window: slides in from the right beside the panel with the
+// settings list, the contact choices or the suite's other applications.
+
+#include <algorithm>
+#include <utility>
+
+#include "velmora/app/app.h"
+#include "velmora/app/header/main_menu.h"
+#include "velmora/app/ui.h"
+#include "velmora/core/user_settings.h"
+
+namespace velmora {
+
+using namespace main_menu;
+
+namespace {
+
+constexpr float Settings_Font_Size = 20;
+constexpr int Settings_Icon_Frame = 4, Value_Button_Frame = 5, Applications_Picture_Frame = 37;
+constexpr float Settings_Icon_Size = 120, Settings_Icon_Size_Landscape = 200, Settings_Icon_Alpha_Landscape = 0.25f;
+constexpr float Value_Button_Width = 160, Value_Button_Height = 40, Value_Text_Width = 150;
+constexpr float Settings_Icon_Top = 110;  // the icon's centre below the screen's top, in portrait
+constexpr float First_Label_Below_Icon = 60;
+constexpr float Value_Below_Label = 32, Value_Below_Label_Landscape = 35;
+constexpr float Column_Offset_Landscape = 90;  // of each column's centre from the centre line
+constexpr float Contact_Size = 120, Contact_Offset_Landscape = 70, Contact_Top_Margin = 40;
+constexpr float Dimmed_Alpha = 0.45f;
+constexpr float Picture_Size = 180, Picture_Size_Landscape = 240, Picture_Alpha = 0.25f;
+constexpr float Row_Height = 50, Row_Icon_Size = 40, Row_Icon_Centre = 30, Row_Text_Left = 60, Row_Text_Size = 11;
+constexpr float Scroll_Bar_Width = 5;
+constexpr float Choose_Travel = 50;
+
+struct Setting_Definition {
+  const char* Name;
+  const char* Label_Key;
+  int Column, Row;  // in landscape
+};
+// In the portrait column's order; landscape puts Language, Theme, Code Release left and
+// Measurement, Temperature right.
+constexpr Setting_Definition Setting_Definitions[] = {
+    {"Language", "Language_Settings_Text", 0, 0},
+    {"Code Release", "Code_Settings_Text", 0, 2},
+    {"Measurement", "Measurement_Settings_Text", 1, 0},
+    {"Temperature", "Temperature_Settings_Text", 1, 1},
+    {"Theme", "Theme_Settings_Text", 0, 1},
+};
+
+struct Restore_Definition {
+  const char* Name;
+  const char* Text_Key;
+};
+constexpr Restore_Definition Restore_Definitions[] = {
+    {"Restore_Settings", "Restore_Settings_Text"},
+    {"Restore_First_Help", "Reset_Tutorials_Text"},
+};
+
+struct Contact_Definition {
+  const char* Name;
+  int Frame;
+  std::string Properties::*Link;
+  int Column, Row;  // in landscape
+};
+const Contact_Definition Contact_Definitions[] = {
+    {"Email", 6, &Properties::Contact_Email_To, 0, 0},
+    {"Website", 7, &Properties::Contact_Website_Link, 0, 1},
+    {"Facebook", 9, &Properties::Contact_Facebook_Link, 1, 0},
+    {"Twitter", 8, &Properties::Contact_Twitter_Link, 1, 1},
+};
+
+std::vector<std::string> Texts_Of(const nlohmann::json& list) {
+  std::vector<std::string> texts;
+  if (list.is_array())
+    for (const auto& item : list)
+      if (item.is_string()) texts.push_back(item.get<std::string>());
+  return texts;
+}
+
+// A field of a list entry as text: store identifiers may be written as numbers.
+std::string Field_Text(const nlohmann::json& entry, const char* key) {
+  if (!entry.is_object() || !entry.contains(key)) return "";
+  const auto& v = entry[key];
+  if (v.is_string()) return v.get<std::string>();
+  if (v.is_number_integer()) return std::to_string(v.get<long long>());
+  return "";
+}
+
+std::string Language_Name(const Header& header, int number) {
+  for (const auto& entry : header.Languages.Entries())
+    if (entry.Number == number) return entry.Name;
+  // No registered language of that number: the table in use is the first one's.
+  const auto& name = Text_Node(header.Language_Text, {"Name"});
+  return name.is_string() ? name.get<std::string>() : "";
+}
+
+std::vector<std::string> Settings_List(const Header& header, const std::string& setting) {
+  if (setting == "Language") {
+    std::vector<std::string> names;
+    for (const auto& entry : header.Languages.Entries()) names.push_back(entry.Name);
+    return names;
+  }
+  if (setting == "Code Release") return {"NEC 2011", "NEC 2014"};
+  if (setting == "Measurement")
+    return Texts_Of(Text_Node(header.Language_Text, {"Settings", "Lists", "Settings_Measurement_List"}));
+  if (setting == "Temperature") return {"Fahrenheit", "Celsius"};
+  if (setting == "Theme") return Texts_Of(Text_Node(header.Language_Text, {"Settings", "Lists", "Settings_Theme_List"}));
+  return {};
+}
+
+}  // namespace
+
+void Header::Show_Main_Menu_Secondary_Window(const Secondary_Window_Request& request) {
+  if (Main_Menu_Secondary_Window_Active || Main_Menu_Secondary_Window_Transition) return;
+  if (request.Menu != "Settings" && request.Menu != "Contact_Us" && request.Menu != "More_Applications") return;
+  // It lives beside the panel, so only while the menu is there to stay.
+  if (!main_menu_ || !main_menu_->Open_And_Settled()) return;
+  if (secondary_window_) secondary_window_->Discard();
+  secondary_window_ = std::make_shared<Secondary_Window_State>(*this, request.Menu);
+  secondary_window_->Open();
+}
+
+void Secondary_Window_State::Open() {
+  App& a = app();
+  auto& s = a.Stage;
+  Header& h = header;
+  Main_Menu_State& menu = *h.main_menu_;
+  h.Main_Menu_Secondary_Window_Transition = true;
+
+  std::weak_ptr<Secondary_Window_State> weak = weak_from_this();
+  h.Main_Menu_Secondary_Window_Close = [weak](const Secondary_Close_Request& request) {
+    if (auto w = weak.lock()) w->Close(request.On_Complete);
+  };
+  h.Main_Menu_Secondary_Window_Layout = [weak](const Orientation_Request& request) {
+    if (auto w = weak.lock()) w->Lay_Out(request);
+    return true;
+  };
+
+  Group = s.new_group(*menu.Group);
+  Group->name = "Main_Menu_Secondary_Window";
+  Group->x = s.viewport().visible_width;
+  Background = s.new_rect(*Group, 0, 0, 0, 0);
+  Background->set_anchor(0, 0);
+  Background->name = "Main_Menu_Secondary_Window_Background";
+  Background->on_touch = [](const stage::Touch_Event&) { return true; };
+
+  if (View == "Settings") {
+    const auto& record = h.User_Settings;
+    h.Settings_Values_Shown = {
+        {"Language", Language_Name(h, User_Settings::Language(record))},
+        {"Code Release", User_Settings::Code_Release(record)},
+        {"Measurement", User_Settings::Measurement(record)},
+        {"Temperature", User_Settings::Temperature(record)},
+        {"Theme", User_Settings::Theme(record)},
+    };
+    Restore_Group = s.new_group(*menu.Panel);
+    Restore_Group->name = "Main_Menu_Restore_Buttons";
+    Restore_Group->x = -Restore_Hidden;
+    for (const auto& d : Restore_Definitions) {
+      Column_Button b = Make_Column_Button(a, *Restore_Group, d.Name);
+      const std::string name = d.Name;
+      stage::Ref<stage::Object> object = b.Object;
+      b.Face->on_touch = [weak, name, object](const stage::Touch_Event& e) {
+        auto w = weak.lock();
+        if (!w || !w->At_Rest()) return true;
+        if (e.phase == stage::Touch_Phase::ended && !Pressed(e)) return true;
+        w->app().Functions->Animate_Button({.Button = object,
+                                            .Complete_Function =
+                                                [weak](const Button_Animation_Result& result) {
+                                                  if (auto w = weak.lock()) w->Restore_Touched(result.Name);
+                                                },
+                                            .Phase = stage::touch_phase_name(e.phase),
+                                            .Name = name,
+                                            .Animation = "Right"});
+        return true;
+      };
+      Restore_Buttons.push_back(std::move(b));
+    }
+    h.Refresh_Settings_Values = [weak] {
+      if (auto w = weak.lock()) w->Show_Values();
+    };
+  } else if (View == "More_Applications") {
+    const auto& list = Text_Node(h.Language_Text, {"More_Applications_List"});
+    if (list.is_array()) Applications = list;
+  }
+
+  Lay_Out({a.Functions->Current_Orientation});
+
+  Slide = s.transition_to(Group, {.x = 0.f,
+                                  .time = Window_Slide_Time,
+                                  .easing = stage::Easing::out_back,
+                                  .on_complete = [weak] {
+                                    auto w = weak.lock();
+                                    if (!w || w->Closing) return;
+                                    if (auto* g = w->Group.get()) g->x = 0;
+                                    w->header.Main_Menu_Secondary_Window_Transition = false;
+                                    w->header.Main_Menu_Secondary_Window_Active = true;
+                                    if (!w->Restore_Group) return;
+                                    w->Restore_Slide = w->app().Stage.transition_to(
+                                        w->Restore_Group, {.x = 0.f,
+                                                           .time = Restore_Slide_Time,
+                                                           .easing = stage::Easing::out_back,
+                                                           .on_complete = [weak] {
+                                                             auto w = weak.lock();
+                                                             if (w && !w->Closing && w->Restore_Group)
+                                                               w->Restore_Group->x = 0;
+                                                           }});
+                                  }});
+}
+
+void Secondary_Window_State::Lay_Out(const Orientation_Request& request) {
+  if (!Group) return;
+  App& a = app();
+  auto& s = a.Stage;
+  const auto& vp = s.viewport();
+  Orientation = request.Orientation;
+  const float left = vp.origin_x + Panel_Shown;
+  const float top = static_cast<float>(header.Bottom_Of_Header);
+  const float width = vp.visible_width - Panel_Shown;
+  const float height = vp.origin_y + vp.visible_height - top;
+
+  if (auto* bg = Background.get()) {
+    // Reaches past the right edge, so that the slide's overshoot opens no gap.
+    bg->set_position(left, top);
+    bg->set_size(width + Restore_Hidden, height);
+    bg->fill = Theme_Color(a, "Main_Menu_Second_Background_Color");
+  }
+  if (!header.Main_Menu_Secondary_Window_Transition) Group->x = 0;
+
+  if (Bar) Bar->Destroy();
+  Bar.reset();
+  if (auto* old = Pieces.get()) old->remove_self();
+  Settings.clear();
+  Pieces = s.new_group(*Group);
+  Pieces->name = "Main_Menu_" + View;
+  if (View == "Settings") Build_Settings(*Pieces, left, top, width, height);
+  else if (View == "Contact_Us") Build_Contact(*Pieces, left, top, width, height);
+  else Build_Applications(*Pieces, left, top, width, height);
+  Lay_Out_Restore_Buttons();
+}
+
+void Secondary_Window_State::Build_Settings(stage::Group& pieces, float left, float top, float width, float height) {
+  App& a = app();
+  auto& s = a.Stage;
+  const auto& vp = s.viewport();
+  const bool landscape = Landscape(Orientation);
+  const float centre = left + width / 2;
+  std::weak_ptr<Secondary_Window_State> weak = weak_from_this();
+
+  const float icon_size = landscape ? Settings_Icon_Size_Landscape : Settings_Icon_Size;
+  const float icon_y = landscape ? top + height / 2 : vp.origin_y + Settings_Icon_Top;
+  Settings_Icon = s.new_image(pieces, a.Functions->Application_Sheet, Settings_Icon_Frame, icon_size, icon_size);
+  Settings_Icon->name = "Main_Menu_Settings_Icon";
+  Settings_Icon->set_position(centre, icon_y);
+  if (landscape) Settings_Icon->alpha = Settings_Icon_Alpha_Landscape;
+
+  // Portrait: one column, the labels at equal steps down to the screen's bottom.
+  const float step = (vp.origin_y + vp.visible_height - icon_y) / 6;
+  // Landscape: three rows, each block of label and button centred in its third.
+  const float row_step = height / 3;
+  const float block_half = (Value_Below_Label_Landscape + Value_Button_Height / 2 - Settings_Font_Size / 2) / 2;
+
+  for (size_t i = 0; i < std::size(Setting_Definitions); ++i) {
+    const auto& d = Setting_Definitions[i];
+    float x = centre, label_y = icon_y + First_Label_Below_Icon + static_cast<float>(i) * step;
+    float value_y = label_y + Value_Below_Label;
+    if (landscape) {
+      x = centre + (d.Column == 0 ? -Column_Offset_Landscape : Column_Offset_Landscape);
+      label_y = top + row_step * (static_cast<float>(d.Row) + 0.5f) - block_half;
+      value_y = label_y + Value_Below_Label_Landscape;
+    }
+    Setting setting{.Name = d.Name, .Label_Key = d.Label_Key};
+    setting.Label = s.new_text(pieces, Text(header.Language_Text, "Settings", d.Label_Key), x, label_y, Bold_Font(a),
+                               Settings_Font_Size, 0, stage::Text_Align::center);
+    setting.Label->name = std::string("Main_Menu_Setting_Label_") + d.Name;
+    setting.Label->color = Theme_Color(a, "Main_Menu_Text_Color");
+    setting.Button = s.new_image(pieces, a.Functions->Application_Sheet, Value_Button_Frame, Value_Button_Width,
+                                 Value_Button_Height);
+    setting.Button->name = std::string("Main_Menu_Setting_Button_") + d.Name;
+    setting.Button->set_position(x, value_y);
+    setting.Value = s.new_text(pieces, "", x, value_y, Bold_Font(a), Settings_Font_Size, 0, stage::Text_Align::center);
+    setting.Value->name = std::string("Main_Menu_Setting_Value_") + d.Name;
+    setting.Value->color = Theme_Color(a, "Settings_Text_Color");
+    stage::Ref<stage::Object> button = setting.Button, value = setting.Value;
+    setting.Button->on_touch = [weak, i, button, value](const stage::Touch_Event& e) {
+      auto w = weak.lock();
+      if (!w || !w->At_Rest()) return true;
+      if (e.phase == stage::Touch_Phase::ended && !Pressed(e)) return true;
+      w->app().Functions->Animate_Button({.Button = button,
+                                          .Complete_Function =
+                                              [weak, i](const Button_Animation_Result&) {
+                                                if (auto w = weak.lock()) w->Value_Touched(i);
+                                              },
+                                          .Phase = stage::touch_phase_name(e.phase),
+                                          .Name = Setting_Definitions[i].Name,
+                                          .Second_Object = value});
+      return true;
+    };
+    Settings.push_back(std::move(setting));
+  }
+  Show_Values();
+}
+
+void Secondary_Window_State::Build_Contact(stage::Group& pieces, float left, float top, float width, float height) {
+  App& a = app();
+  auto& s = a.Stage;
+  const auto& vp = s.viewport();
+  const bool landscape = Landscape(Orientation);
+  const float centre_x = left + width / 2, centre_y = top + height / 2;
+  const float spacing = (vp.visible_height - Contact_Top_Margin) / 4;
+  std::weak_ptr<Secondary_Window_State> weak = weak_from_this();
+
+  for (size_t i = 0; i < std::size(Contact_Definitions); ++i) {
+    const auto& d = Contact_Definitions[i];
+    auto icon = s.new_image(pieces, a.Functions->Application_Sheet, d.Frame, Contact_Size, Contact_Size);
+    icon->name = std::string("Main_Menu_Contact_") + d.Name;
+    if (landscape)
+      icon->set_position(centre_x + (d.Column == 0 ? -1.f : 1.f) * Contact_Offset_Landscape,
+                         centre_y + (d.Row == 0 ? -1.f : 1.f) * Contact_Offset_Landscape);
+    else
+      icon->set_position(centre_x, vp.origin_y + Contact_Top_Margin + spacing * (static_cast<float>(i) + 0.5f));
+    // Without an address the choice is shown dimmed and does not react.
+    if ((*a.Properties).*(d.Link) == "") {
+      icon->alpha = Dimmed_Alpha;
+      continue;
+    }
+    stage::Ref<stage::Object> object = icon;
+    const std::string name = d.Name;
+    icon->on_touch = [weak, object, name](const stage::Touch_Event& e) {
+      auto w = weak.lock();
+      if (!w || !w->At_Rest()) return true;
+      if (e.phase == stage::Touch_Phase::ended && !Pressed(e)) return true;
+      w->app().Functions->Animate_Button({.Button = object,
+                                          .Complete_Function =
+                                              [weak](const Button_Animation_Result& result) {
+                                                if (auto w = weak.lock()) w->Contact_Touched(result.Name);
+                                              },
+                                          .Phase = stage::touch_phase_name(e.phase),
+                                          .Name = name});
+      return true;
+    };
+  }
+}
+
+void Secondary_Window_State::Build_Applications(stage::Group& pieces, float left, float top, float width,
+                                                float height) {
+  App& a = app();
+  auto& s = a.Stage;
+  auto& f = *a.Functions;
+  const float size = Landscape(Orientation) ? Picture_Size_Landscape : Picture_Size;
+  auto picture = s.new_image(pieces, f.Application_Sheet, Applications_Picture_Frame, size, size);
+  picture->name = "Main_Menu_Applications_Picture";
+  picture->set_position(left + width / 2, top + height / 2);
+  picture->alpha = Picture_Alpha;
+
+  std::weak_ptr<Secondary_Window_State> weak = weak_from_this();
+  Table = stage::Table_View::create(
+      pieces, {.view = {.left = left,
+                        .top = top,
+                        .width = width,
+                        .height = height,
+                        .hide_indicator = true,
+                        .name = "Main_Menu_Applications_List",
+                        .listener =
+                            [weak](const stage::Scroll_Event& e) {
+                              auto w = weak.lock();
+                              if (w && w->Bar) w->Bar->Move_Scroll_Bar(e);
+                            }},
+               .row_height = Row_Height,
+               .row_color = Theme_Color(a, "More_Applications_List_Row"),
+               .over_color = Theme_Color(a, "More_Applications_List_Row_Hover"),
+               .line_color = Theme_Color(a, "More_Applications_List_Row_Line"),
+               .on_row_render =
+                   [weak](stage::Row& row) {
+                     if (auto w = weak.lock()) w->Render_Application(row);
+                   },
+               .on_row_touch =
+                   [weak](const stage::Row_Touch& touch) {
+                     if (auto w = weak.lock()) w->Application_Touched(touch);
+                   }});
+  Table->set_position(left, top);
+  for (size_t i = 0; i < Applications.size(); ++i) Table->insert_row();
+  // After the rows: the bar counts them when it is made.
+  Bar = f.Create_Scroll_Bar({.Scroll_View_Reference = Table,
+                             .X = left,
+                             .Y = top,
+                             .Width = Scroll_Bar_Width,
+                             .Height = height,
+                             .Tableview_Scroll = true,
+                             .Tableview_Row_Height = Row_Height,
+                             .Display_Group = Pieces});
+  Bar->Reload();
+}
+
+void Secondary_Window_State::Render_Application(stage::Row& row) {
+  auto view = row.view.lock();
+  if (!view || row.index >= Applications.size()) return;
+  App& a = app();
+  auto& s = a.Stage;
+  const auto& entry = Applications[row.index];
+  const auto& icon_field = entry.is_object() && entry.contains("Icon") ? entry["Icon"] : nlohmann::json();
+  if (icon_field.is_number_integer()) {
+    auto icon = s.new_image(*view, a.Functions->Application_Sheet, icon_field.get<int>(), Row_Icon_Size, Row_Icon_Size);
+    icon->set_position(Row_Icon_Centre, row.height / 2);
+  }
+  auto name = s.new_text(*view, Field_Text(entry, "Name"), Row_Text_Left, row.height / 2, Bold_Font(a), Row_Text_Size,
+                         std::max(1.f, row.width - Row_Text_Left - 10), stage::Text_Align::left);
+  name->set_anchor(0, 0.5f);
+  name->color = Theme_Color(a, "More_Applications_List_Row_Text");
+}
+
+void Secondary_Window_State::Application_Touched(const stage::Row_Touch& touch) {
+  if (touch.phase != stage::Row_Phase::release && touch.phase != stage::Row_Phase::tap) return;
+  if (!At_Rest() || touch.index >= Applications.size()) return;
+  if (std::abs(touch.touch.y - touch.touch.y_start) >= Choose_Travel) return;
+  const auto& entry = Applications[touch.index];
+  App& a = app();
+  a.Services.show_store_page({.apple_id = Field_Text(entry, "Apple"),
+                              .android_id = Field_Text(entry, "Android"),
+                              .supported_stores = a.Properties->Application_Store});
+}
+
+void Secondary_Window_State::Lay_Out_Restore_Buttons() {
+  if (!Restore_Group) return;
+  for (size_t i = 0; i < Restore_Buttons.size(); ++i)
+    Place_Column_Button(app(), Restore_Buttons[i], Column_Top(header, Orientation, 4 + static_cast<int>(i)),
+                        Button_Height(Orientation), true);
+  Refresh_Text();
+  Refresh_Colors();
+  if (!header.Main_Menu_Secondary_Window_Transition) {
+    app().Stage.cancel_transition(Restore_Slide);
+    Restore_Group->x = 0;
+  }
+}
+
+void Secondary_Window_State::Show_Values() {
+  App& a = app();
+  for (auto& setting : Settings)
+    if (auto* value = setting.Value.get()) {
+      const auto shown = header.Settings_Values_Shown.find(setting.Name);
+      value->set_text(a.Functions->Truncate_String(
+          {.Text = shown == header.Settings_Values_Shown.end() ? std::string() : shown->second,
+           .Width = Value_Text_Width,
+           .Font_Name = Bold_Font(a),
+           .Font_Size = Settings_Font_Size}));
+    }
+}
+
+void Secondary_Window_State::Value_Touched(size_t index) {
+  if (!At_Rest() || index >= Settings.size()) return;
+  const Setting& setting = Settings[index];
+  const std::string caption = setting.Label ? setting.Label->text() : std::string();
+  header.Show_Settings_Selection_Window(
+      {.List = Settings_List(header, setting.Name), .Name = setting.Name, .Parameters = {.Caption = caption}});
+}
+
+void Secondary_Window_State::Contact_Touched(const std::string& name) {
+  if (!At_Rest()) return;
+  App& a = app();
+  const Properties& p = *a.Properties;
+  if (name == "Email") {
+    if (p.Contact_Email_To.empty()) return;
+    const int number = a.Global_Table.Application_Number;
+    const auto& subject = Text_Node(header.Language_Text, {"Email_Subjects", number});
+    const auto& body = Text_Node(header.Language_Text, {"Email_Bodies", number});
+    a.Services.show_mail({.to = p.Contact_Email_To,
+                          .subject = subject.is_string() ? subject.get<std::string>() : "",
+                          .body = body.is_string() ? body.get<std::string>() : "",
+                          .is_html = true});
+    return;
+  }
+  for (const auto& d : Contact_Definitions)
+    if (name == d.Name && !(p.*(d.Link)).empty()) a.Services.open_url(p.*(d.Link));
+}
+
+void Secondary_Window_State::Restore_Touched(const std::string& name) {
+  if (!At_Rest()) return;
+  if (name == "Restore_Settings") Ask_Restore_Settings();
+  else if (name == "Restore_First_Help") Ask_Reset_Tutorials();
+}
+
+void Secondary_Window_State::Ask_Restore_Settings() {
+  const auto& t = header.Language_Text;
+  Header* h = &header;
+  app().Functions->Create_User_Alert(
+      {.Title = Text(t, "Settings", "Restore_Settings_Alert_Header_Text"),
+       .Text = Text(t, "Settings", "Restore_Settings_Alert_Message_Text"),
+       .Buttons = {{.Caption = Text(t, "Common_Text", "Yes_Text"), .Function = [h] { Restore_Settings(*h); }, .Closes = true},
+                   {.Caption = Text(t, "Common_Text", "Cancel_Text"), .Function = {}, .Closes = true}}});
+}
+
+void Secondary_Window_State::Ask_Reset_Tutorials() {
+  const auto& t = header.Language_Text;
+  Header* h = &header;
+  app().Functions->Create_User_Alert(
+      {.Title = Text(t, "Settings", "Reset_Tutorials_Alert_Header_Text"),
+       .Text = Text(t, "Settings", "Reset_Tutorials_Alert_Message_Text"),
+       .Buttons = {{.Caption = Text(t, "Common_Text", "Yes_Text"), .Function = [h] { Reset_Tutorials(*h); }, .Closes = true},
+                   {.Caption = Text(t, "Common_Text", "Cancel_Text"), .Function = {}, .Closes = true}}});
+}
+
+void Secondary_Window_State::Restore_Settings(Header& h) {
+  App& a = h.app;
+  h.Write_Settings(User_Settings::Restore_Setting_Fields);
+  a.Properties->Colors = a.Properties->Load_Theme();
+  h.Refresh_Menu_Colors();
+  h.Load_Language_Text();
+  h.Refresh_Menu_Text();
+  h.Units = Derive_Units(User_Settings::Measurement(h.User_Settings), User_Settings::Temperature(h.User_Settings));
+  const auto themes = Texts_Of(Text_Node(h.Language_Text, {"Settings", "Lists", "Settings_Theme_List"}));
+  h.Settings_Values_Shown = {
+      {"Language", Language_Name(h, User_Settings::Language(h.User_Settings))},
+      {"Code Release", User_Settings::Code_Release(h.User_Settings)},
+      {"Measurement", User_Settings::Measurement(h.User_Settings)},
+      {"Temperature", User_Settings::Temperature(h.User_Settings)},
+      {"Theme", themes.empty() ? User_Settings::Theme(h.User_Settings) : themes.front()},
+  };
+  h.Refresh_Settings_Values();
+  // The scene is drawn anew with the restored settings; the menu stays open over it.
+  a.Functions->Reset_Current_Scene_Orientation_Handler();
+  a.Functions->Reload_Current_Scene();
+}
+
+void Secondary_Window_State::Reset_Tutorials(Header& h) { h.Write_Settings(User_Settings::Reset_First_Help); }
+
+void Secondary_Window_State::Close(std::function<void()> on_complete) {
+  if (Closing || Gone) return;
+  App& a = app();
+  auto& s = a.Stage;
+  Header& h = header;
+  Closing = true;
+  if (on_complete) When_Gone.insert(When_Gone.begin(), std::move(on_complete));
+  s.cancel_transition(Slide);
+  s.cancel_transition(Restore_Slide);
+  h.Main_Menu_Secondary_Window_Transition = true;
+  h.Main_Menu_Secondary_Window_Close = [](const Secondary_Close_Request&) {};
+  h.Main_Menu_Secondary_Window_Layout = [](const Orientation_Request&) { return true; };
+  h.Refresh_Settings_Values = [] {};
+
+  auto self = shared_from_this();
+  Slide = s.transition_to(
+      Group, {.x = s.viewport().visible_width,
+              .time = Window_Slide_Time,
+              .easing = stage::Easing::in_back,
+              .on_complete = [self] {
+                Header& h = self->header;
+                h.Main_Menu_Secondary_Window_Active = false;
+                if (self->Bar) self->Bar->Destroy();
+                self->Bar.reset();
+                if (auto* g = self->Group.get()) g->remove_self();
+                if (!self->Restore_Group) return self->Finish();
+                self->Restore_Slide = self->app().Stage.transition_to(
+                    self->Restore_Group, {.x = -Restore_Hidden,
+                                          .time = Restore_Slide_Time,
+                                          .easing = stage::Easing::in_back,
+                                          .on_complete = [self] {
+                                            if (auto* r = self->Restore_Group.get()) r->remove_self();
+                                            self->Finish();
+                                          }});
+              }});
+}
+
+void Secondary_Window_State::Finish() {
+  if (Gone) return;
+  Gone = true;
+  header.Main_Menu_Secondary_Window_Active = false;
+  header.Main_Menu_Secondary_Window_Transition = false;
+  auto waiting = std::move(When_Gone);
+  When_Gone.clear();
+  for (auto& fn : waiting)
+    if (fn) fn();
+}
+
+void Secondary_Window_State::Discard() {
+  if (Gone) return;
+  auto& s = app().Stage;
+  Header& h = header;
+  Gone = true;
+  s.cancel_transition(Slide);
+  s.cancel_transition(Restore_Slide);
+  if (Bar) Bar->Destroy();
+  Bar.reset();
+  if (auto* g = Group.get()) g->remove_self();
+  if (auto* r = Restore_Group.get()) r->remove_self();
+  When_Gone.clear();
+  h.Main_Menu_Secondary_Window_Active = false;
+  h.Main_Menu_Secondary_Window_Transition = false;
+  h.Main_Menu_Secondary_Window_Close = [](const Secondary_Close_Request&) {};
+  h.Main_Menu_Secondary_Window_Layout = [](const Orientation_Request&) { return true; };
+  h.Refresh_Settings_Values = [] {};
+}
+
+void Secondary_Window_State::Refresh_Text() {
+  for (auto& setting : Settings)
+    if (auto* label = setting.Label.get()) label->set_text(Text(header.Language_Text, "Settings", setting.Label_Key));
+  for (size_t i = 0; i < Restore_Buttons.size() && i < std::size(Restore_Definitions); ++i)
+    if (auto* label = Restore_Buttons[i].Label.get())
+      label->set_text(Text(header.Language_Text, "Settings", Restore_Definitions[i].Text_Key));
+}
+
+void Secondary_Window_State::Refresh_Colors() {
+  const App& a = app();
+  if (auto* bg = Background.get()) bg->fill = Theme_Color(a, "Main_Menu_Second_Background_Color");
+  for (auto& setting : Settings) {
+    if (auto* label = setting.Label.get()) label->color = Theme_Color(a, "Main_Menu_Text_Color");
+    if (auto* value = setting.Value.get()) value->color = Theme_Color(a, "Settings_Text_Color");
+  }
+  for (auto& b : Restore_Buttons) {
+    if (auto* face = b.Face.get()) {
+      face->fill = Theme_Color(a, "Main_Menu_Button_Restore_Background_Color");
+      face->stroke = Theme_Color(a, "Main_Menu_Button_Stroke_Color");
+    }
+    if (auto* label = b.Label.get()) label->color = Theme_Color(a, "Main_Menu_Button_Restore_Text_Color");
+  }
+}
+
+}  // namespace velmora

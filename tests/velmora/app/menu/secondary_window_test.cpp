@@ -1,0 +1,397 @@
+// The main menu's secondary window: the values the settings list shows, the contact
+// choices and their dimmed icons, the other applications' list, restoring the settings
+// and the tutorials, and the layout of every view in both orientations.
+#include <cmath>
+
+#include "menu_fixture.h"
+
+#include "velmora/core/user_settings.h"
+
+namespace menu_test {
+namespace {
+
+using Kind = stage::Service_Call::Kind;
+
+TEST_F(Menu, TheSettingsListShowsTheStoredValuesAndRedrawsThemOnRequestWhileShowing) {
+  H().Write_Settings([](nlohmann::json& r) {
+    r["Temperature"] = "Celsius";
+    r["Code_Release"] = "NEC 2011";
+  });
+  Open_Menu();
+  Open_View("Settings");
+  EXPECT_EQ(Value_Shown("Language"), "English");
+  EXPECT_EQ(Value_Shown("Code Release"), "NEC 2011");
+  EXPECT_EQ(Value_Shown("Measurement"), "Standard");
+  EXPECT_EQ(Value_Shown("Temperature"), "Celsius");
+  EXPECT_EQ(Value_Shown("Theme"), "Dark");
+  EXPECT_EQ(H().Settings_Values_Shown.at("Temperature"), "Celsius");
+  EXPECT_EQ(H().Settings_Values_Shown.at("Language"), "English");
+
+  H().Settings_Values_Shown["Temperature"] = "Fahrenheit";
+  EXPECT_EQ(Value_Shown("Temperature"), "Celsius");  // until asked
+  H().Refresh_Settings_Values();
+  EXPECT_EQ(Value_Shown("Temperature"), "Fahrenheit");
+
+  // Rotating rebuilds the list from the values shown, not from the document.
+  Use_Screen(480, 320, stage::Orientation::landscape_left);
+  EXPECT_EQ(Value_Shown("Temperature"), "Fahrenheit");
+
+  Touch("Settings");
+  stage.advance(1000);
+  H().Settings_Values_Shown["Theme"] = "Light";
+  H().Refresh_Settings_Values();  // nothing left to redraw
+  EXPECT_EQ(Window(), nullptr);
+}
+
+struct Contact_Case {
+  const char* icon;
+  bool active;
+  Kind kind;
+};
+
+TEST_F(Menu, ContactIconsWithoutAnAddressAreDimmedAndInert) {
+  auto& p = *app->Properties;
+  p.Contact_Email_To = "support@quorvane.example";
+  p.Contact_Website_Link = "https://quorvane.example";
+  p.Contact_Facebook_Link = "";
+  p.Contact_Twitter_Link = "https://social.example/quorvane";
+  Open_Menu();
+  Open_View("Contact_Us");
+  const Contact_Case cases[] = {
+      {"Email", true, Kind::show_mail},
+      {"Website", true, Kind::open_url},
+      {"Facebook", false, Kind::open_url},
+      {"Twitter", true, Kind::open_url},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.icon);
+    auto* icon = Find(std::string("Main_Menu_Contact_") + c.icon);
+    ASSERT_NE(icon, nullptr);
+    EXPECT_FLOAT_EQ(icon->alpha, c.active ? 1.f : 0.45f);
+    services.clear();
+    Tap(*icon);
+    stage.advance(150);
+    EXPECT_EQ(services.calls().size(), c.active ? 1u : 0u);
+    EXPECT_FLOAT_EQ(icon->x_scale, 1);
+  }
+
+  services.clear();
+  Tap(*Find("Main_Menu_Contact_Email"));
+  stage.advance(150);
+  ASSERT_EQ(services.calls_of(Kind::show_mail).size(), 1u);
+  EXPECT_EQ(services.calls_of(Kind::show_mail)[0].mail,
+            (stage::Mail_Request{.to = "support@quorvane.example",
+                                 .subject = "Electrical Velmora Support",
+                                 .body = "",
+                                 .is_html = true}));
+  services.clear();
+  Tap(*Find("Main_Menu_Contact_Twitter"));
+  stage.advance(150);
+  ASSERT_EQ(services.calls_of(Kind::open_url).size(), 1u);
+  EXPECT_EQ(services.calls_of(Kind::open_url)[0].text, "https://social.example/quorvane");
+}
+
+TEST_F(Menu, TheShippedSocialAddressesAreEmptySoTheirIconsShowDimmed) {
+  Open_Menu();
+  Open_View("Contact_Us");
+  for (const char* icon : {"Facebook", "Twitter"}) {
+    SCOPED_TRACE(icon);
+    EXPECT_FLOAT_EQ(Find(std::string("Main_Menu_Contact_") + icon)->alpha, 0.45f);
+    services.clear();
+    Tap(*Find(std::string("Main_Menu_Contact_") + icon));
+    stage.advance(150);
+    EXPECT_TRUE(services.calls().empty());
+  }
+}
+
+TEST_F(Menu, AnotherApplicationsRowOpensItsStorePage) {
+  H().Language_Text["More_Applications_List"] = nlohmann::json::array(
+      {{{"Name", "First"}, {"Icon", 45}, {"Apple", "111111111"}, {"Android", "com.example.first"}},
+       {{"Name", "Second"}, {"Icon", 46}, {"Apple", "222222222"}, {"Android", "com.example.second"}}});
+  Open_Menu();
+  Open_View("More_Applications");
+  auto* table = Find_As<stage::Table_View>("Main_Menu_Applications_List");
+  ASSERT_NE(table, nullptr);
+  ASSERT_EQ(table->row_count(), 2u);
+  EXPECT_FLOAT_EQ(table->row_height(1), 50);
+  auto* second = Find_Text(table, "Second");
+  ASSERT_NE(second, nullptr);
+
+  services.clear();
+  Tap(*second);
+  stage.advance(50);
+  const auto pages = services.calls_of(Kind::show_store_page);
+  ASSERT_EQ(pages.size(), 1u);
+  EXPECT_EQ(pages[0].store, (stage::Store_Request{.apple_id = "222222222",
+                                                  .android_id = "com.example.second",
+                                                  .supported_stores = {"google", "amazon"}}));
+
+  // Rotating rebuilds the list.
+  Use_Screen(480, 320, stage::Orientation::landscape_left);
+  table = Find_As<stage::Table_View>("Main_Menu_Applications_List");
+  ASSERT_NE(table, nullptr);
+  EXPECT_EQ(table->row_count(), 2u);
+  EXPECT_FLOAT_EQ(table->view_width(), 360);
+}
+
+class Restore : public Menu {
+ protected:
+  // Celsius, metric and the light theme chosen, as the settings window leaves them; the
+  // other fields hold values restoring must keep.
+  void SetUp() override {
+    Menu::SetUp();
+    H().Write_Settings([](nlohmann::json& r) {
+      r["Temperature"] = "Celsius";
+      r["Measurement"] = "Metric";
+      r["Theme"] = "Light";
+      r["Code_Release"] = "NEC 2011";
+      r["Bender_Type"] = "Other Bender";
+      velmora::User_Settings::Set_First_Help(r, 40, 1);
+    });
+    app->Properties->Colors = app->Properties->Load_Theme();
+    H().Units = velmora::Derive_Units("Metric", "Celsius");
+    Open_Menu();
+    Open_View("Settings");
+    ASSERT_EQ(Value_Shown("Theme"), "Light");
+  }
+  void Ask(const std::string& button, const char* title) {
+    Touch(button);
+    ASSERT_TRUE(F().User_Alert_Active);
+    // Zoomed in, and its dimmed area settled so that a tap on it counts.
+    stage.advance(600);
+    ASSERT_NE(Find_Text(app->Top_Layer.get(), title), nullptr);
+  }
+  void Answer(const std::string& caption) {
+    auto* button = Alert_Button(caption);
+    ASSERT_NE(button, nullptr) << caption;
+    Tap(*button);
+  }
+  velmora::Color Dark(const char* key) { return app->Themes->Load_Named("Dark").Get(key); }
+  static velmora::Color Of(const stage::Color& c) { return {c.r, c.g, c.b, c.a}; }
+  static bool Near(const velmora::Color& a, const velmora::Color& b) {
+    return std::fabs(a.Red - b.Red) < 1e-6 && std::fabs(a.Green - b.Green) < 1e-6 && std::fabs(a.Blue - b.Blue) < 1e-6;
+  }
+};
+
+TEST_F(Restore, SettingsGoBackToTheDefaultsAndTheSceneIsRebuiltASecondLater) {
+  const auto before = Document();
+  bool old_handler_ran = false;
+  F().Current_Scene_Orientation_Handler = [&](const velmora::Orientation_Request&) {
+    old_handler_ran = true;
+    return true;
+  };
+  Ask("Restore_Settings", "Restore Settings");
+  Answer("Yes");
+
+  auto after = Document();
+  EXPECT_EQ(after["Language"], 1);
+  EXPECT_EQ(after["Measurement"], "Standard");
+  EXPECT_EQ(after["Code_Release"], "NEC 2014");
+  EXPECT_EQ(after["Temperature"], "Fahrenheit");
+  EXPECT_EQ(after["Theme"], "Dark");
+  EXPECT_EQ(after["Bender_Type"], "Hand Bender");
+  for (const char* kept : {"Accepted", "Whats_New_Number", "First_Help", "Toggle"}) {
+    SCOPED_TRACE(kept);
+    EXPECT_EQ(after[kept], before[kept]);
+  }
+  EXPECT_EQ(velmora::User_Settings::First_Help(after, 40), 1);
+  EXPECT_EQ(H().User_Settings, after);
+
+  // Dark again at once: the header, the panel and the window.
+  EXPECT_TRUE(Near(app->Properties->Colors.Get("Main_Menu_Background_Color"), Dark("Main_Menu_Background_Color")));
+  EXPECT_TRUE(Near(Of(Find_As<stage::Rect>("Main_Menu_Panel_Background")->fill), Dark("Main_Menu_Background_Color")));
+  EXPECT_TRUE(Near(Of(Find_As<stage::Rect>("Main_Menu_Secondary_Window_Background")->fill),
+                   Dark("Main_Menu_Second_Background_Color")));
+  EXPECT_TRUE(Near(Of(Find_As<stage::Rect>("Settings_Button")->fill), Dark("Main_Menu_Button_Background_Color")));
+  EXPECT_TRUE(Near(Of(Find_As<stage::Text>("Main_Menu_Setting_Label_Theme")->color), Dark("Main_Menu_Text_Color")));
+
+  EXPECT_EQ(H().Units.Measurement, "Standard");
+  EXPECT_EQ(H().Units.Measurement_Small, "\"");
+  EXPECT_EQ(H().Units.Temperature_Symbol, "\u00B0F");
+  for (auto [setting, value] : {std::pair{"Language", "English"}, std::pair{"Code Release", "NEC 2014"},
+                                std::pair{"Measurement", "Standard"}, std::pair{"Temperature", "Fahrenheit"},
+                                std::pair{"Theme", "Dark"}}) {
+    EXPECT_EQ(Value_Shown(setting), value);
+    EXPECT_EQ(H().Settings_Values_Shown.at(setting), value);
+  }
+
+  // The scene is taken away now and entered again 1000 ms later; its old layout
+  // handler no longer runs.
+  F().Current_Scene_Orientation_Handler({"Portrait"});
+  EXPECT_FALSE(old_handler_ran);
+  EXPECT_EQ(Scene(), nullptr);
+  stage.advance(950);
+  EXPECT_EQ(Scene(), nullptr);
+  stage.advance(100);
+  EXPECT_NE(Scene(), nullptr);
+  stage.advance(1000);
+  EXPECT_TRUE(H().Main_Menu_Active);
+  EXPECT_TRUE(H().Main_Menu_Secondary_Window_Active);
+  EXPECT_EQ(View_Shown(), "Settings");
+  EXPECT_FALSE(F().User_Alert_Active);
+}
+
+TEST_F(Restore, ResetTutorialsZeroesOnlyTheHelpFlagsAndReloadsNothing) {
+  const auto before = Document();
+  auto* scene = Scene();
+  Ask("Restore_First_Help", "Reset Tutorials");
+  Answer("Yes");
+  auto after = Document();
+  ASSERT_TRUE(after["First_Help"].is_array());
+  EXPECT_EQ(after["First_Help"], nlohmann::json(std::vector<int>(217, 0)));
+  after.erase("First_Help");
+  auto expected = before;
+  expected.erase("First_Help");
+  EXPECT_EQ(after, expected);
+  stage.advance(1500);
+  EXPECT_EQ(Scene(), scene);
+  EXPECT_EQ(Value_Shown("Theme"), "Light");
+  EXPECT_EQ(H().Units.Temperature_Symbol, "\u00B0C");
+}
+
+TEST_F(Restore, CancelOrTheDimmedAreaChangesNothing) {
+  struct Case {
+    const char* button;
+    const char* title;
+    bool by_background;
+  };
+  const Case cases[] = {
+      {"Restore_Settings", "Restore Settings", false},
+      {"Restore_First_Help", "Reset Tutorials", false},
+      {"Restore_Settings", "Restore Settings", true},
+  };
+  auto* scene = Scene();
+  const auto before = Document();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.button) + (c.by_background ? " by the background" : " by Cancel"));
+    Ask(c.button, c.title);
+    if (c.by_background) Tap(5, 5);
+    else Answer("Cancel");
+    // The dimmed area fades out for 500 ms and takes touches until it has gone.
+    stage.advance(600);
+    EXPECT_FALSE(F().User_Alert_Active);
+    EXPECT_EQ(Document(), before);
+  }
+  stage.advance(1500);
+  EXPECT_EQ(Scene(), scene);
+  EXPECT_EQ(H().Units.Temperature_Symbol, "\u00B0C");
+  EXPECT_EQ(Value_Shown("Measurement"), "Metric");
+}
+
+struct Layout_Case {
+  const char* what;
+  int width, height;
+  stage::Orientation orientation;
+  float button_top[4], button_height;
+  float information_y;
+  float restore_top[2];
+  float icon_x, icon_y, icon_size, icon_alpha;
+  stage::Point label[5];  // Language, Code Release, Measurement, Temperature, Theme
+  float value_below;
+  stage::Point contact[4];  // Email, Website, Facebook, Twitter
+};
+
+TEST_F(Menu, RotationLaysOutThePanelAndEveryViewInBothOrientations) {
+  const Layout_Case cases[] = {
+      {"landscape",
+       480, 320, stage::Orientation::landscape_left,
+       {31, 74, 117, 160}, 42, 305,
+       {203, 246},
+       300, 175, 200, 0.25f,
+       {{210, 55.83f}, {210, 249.17f}, {390, 55.83f}, {390, 152.5f}, {210, 152.5f}},
+       35,
+       {{230, 105}, {230, 245}, {370, 105}, {370, 245}}},
+      {"portrait",
+       320, 480, stage::Orientation::portrait,
+       {41, 92, 143, 194}, 50, 465,
+       {245, 296},
+       220, 110, 120, 1,
+       {{220, 170}, {220, 231.67f}, {220, 293.33f}, {220, 355}, {220, 416.67f}},
+       32,
+       {{220, 95}, {220, 205}, {220, 315}, {220, 425}}},
+  };
+  const char* entries[] = {"Settings", "Contact_Us", "More_Applications", "Rate_Us"};
+  const char* settings[] = {"Language", "Code Release", "Measurement", "Temperature", "Theme"};
+  const char* contacts[] = {"Email", "Website", "Facebook", "Twitter"};
+  constexpr float Near_Enough = 0.05f;
+
+  Open_Menu();
+  Open_View("Settings");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Use_Screen(c.width, c.height, c.orientation);
+    EXPECT_FLOAT_EQ(Panel()->x, 0);
+    const auto panel = Find("Main_Menu_Panel_Background")->content_bounds();
+    EXPECT_FLOAT_EQ(panel.x, -200);
+    EXPECT_FLOAT_EQ(panel.y, c.button_top[0] - 1);
+    EXPECT_FLOAT_EQ(panel.w, 320);
+    EXPECT_FLOAT_EQ(panel.y + panel.h, static_cast<float>(c.height));
+    for (int i = 0; i < 4; ++i) {
+      SCOPED_TRACE(entries[i]);
+      const auto b = Find(std::string(entries[i]) + "_Button")->content_bounds();
+      EXPECT_FLOAT_EQ(b.x, -81);
+      EXPECT_FLOAT_EQ(b.w, 200);
+      EXPECT_FLOAT_EQ(b.y, c.button_top[i]);
+      EXPECT_FLOAT_EQ(b.h, c.button_height);
+    }
+    EXPECT_NEAR(Centre(*Find("Main_Menu_Information")).y, c.information_y, 1);
+    EXPECT_NEAR(Centre(*Find("Main_Menu_Information")).x, 60, 1);
+    for (int i = 0; i < 2; ++i) {
+      const auto b = Find(i == 0 ? "Restore_Settings_Button" : "Restore_First_Help_Button")->content_bounds();
+      EXPECT_FLOAT_EQ(b.y, c.restore_top[i]);
+      EXPECT_FLOAT_EQ(b.h, c.button_height);
+      EXPECT_FLOAT_EQ(b.x, -81);
+    }
+    const auto window = Find("Main_Menu_Secondary_Window_Background")->content_bounds();
+    EXPECT_FLOAT_EQ(window.x, 120);
+    EXPECT_FLOAT_EQ(window.y, c.button_top[0] - 1);
+    EXPECT_GE(window.x + window.w, static_cast<float>(c.width));
+
+    auto* icon = Find("Main_Menu_Settings_Icon");
+    EXPECT_NEAR(Centre(*icon).x, c.icon_x, Near_Enough);
+    EXPECT_NEAR(Centre(*icon).y, c.icon_y, Near_Enough);
+    EXPECT_NEAR(icon->content_bounds().w, c.icon_size, Near_Enough);
+    EXPECT_FLOAT_EQ(icon->alpha, c.icon_alpha);
+    for (int i = 0; i < 5; ++i) {
+      SCOPED_TRACE(settings[i]);
+      auto* label = Find(std::string("Main_Menu_Setting_Label_") + settings[i]);
+      auto* button = Find(std::string("Main_Menu_Setting_Button_") + settings[i]);
+      EXPECT_NEAR(label->x, c.label[i].x, Near_Enough);
+      EXPECT_NEAR(label->y, c.label[i].y, Near_Enough);
+      EXPECT_NEAR(Centre(*button).x, c.label[i].x, Near_Enough);
+      EXPECT_NEAR(Centre(*button).y, c.label[i].y + c.value_below, Near_Enough);
+      EXPECT_NEAR(button->content_bounds().w, 160, Near_Enough);
+    }
+  }
+
+  // The contact view, opened in portrait and turned.
+  Touch("Contact_Us");
+  stage.advance(1200);
+  ASSERT_EQ(View_Shown(), "Contact_Us");
+  for (const auto* c : {&cases[0], &cases[1]}) {
+    SCOPED_TRACE(c->what);
+    Use_Screen(c->width, c->height, c->orientation);
+    for (int i = 0; i < 4; ++i) {
+      SCOPED_TRACE(contacts[i]);
+      auto* icon = Find(std::string("Main_Menu_Contact_") + contacts[i]);
+      EXPECT_NEAR(Centre(*icon).x, c->contact[i].x, Near_Enough);
+      EXPECT_NEAR(Centre(*icon).y, c->contact[i].y, Near_Enough);
+    }
+  }
+}
+
+TEST_F(Menu, RotatingWhileTheViewSlidesInLetsItArriveInItsNewPlace) {
+  Open_Menu();
+  Touch("Settings");
+  stage.advance(100);
+  Use_Screen(480, 320, stage::Orientation::landscape_left);
+  EXPECT_TRUE(H().Main_Menu_Secondary_Window_Transition);
+  EXPECT_FLOAT_EQ(Restore_Buttons()->x, -200);
+  stage.advance(Window_Slide + Restore_Slide);
+  EXPECT_FLOAT_EQ(Window()->x, 0);
+  EXPECT_FLOAT_EQ(Restore_Buttons()->x, 0);
+  EXPECT_FLOAT_EQ(Find("Restore_Settings_Button")->content_bounds().y, 203);
+}
+
+}  // namespace
+}  // namespace menu_test
