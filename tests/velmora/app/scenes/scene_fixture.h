@@ -24,6 +24,9 @@ class Scene : public toolkit_test::Toolkit {
   }
   // The same, leaving the help alone.
   velmora::Calculation_Scene& Enter(int position, const std::string& disable_buttons = "") {
+    // As the home list does: the scene variables a reload enters the scene with again.
+    app->Scenes->set_variable("Calculation_Name", Name_Of(position));
+    app->Scenes->set_variable("Calculation_Image", 3.0);
     stage::Params params{{"Name", Name_Of(position)}, {"Image", 3.0}};
     if (!disable_buttons.empty()) params["Disable_Buttons"] = disable_buttons;
     F().Change_Scene(velmora::App::Calculation_Scene_Name,

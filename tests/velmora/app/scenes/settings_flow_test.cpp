@@ -1,0 +1,68 @@
+// The header's menu and calculator buttons over a calculation: a setting changed
+// through the menu reaches the rebuilt calculation, and the calculator waits for the
+// menu to go.
+#include "scene_fixture.h"
+#include "velmora/app/calculator/calculator.h"
+#include "velmora/app/toolkit/user_input.h"
+
+namespace scene_test {
+namespace {
+
+class Settings_Flow : public Scene {
+ public:
+  // The header's buttons, at its left and right ends.
+  void Tap_Menu_Button() { Tap(20, 19); }
+  void Tap_Calculator_Button() { Tap(300, 19); }
+  nlohmann::json Stored_Settings() {
+    std::ifstream in(documents / "User_Settings.json");
+    return nlohmann::json::parse(in, nullptr, false);
+  }
+};
+
+TEST_F(Settings_Flow, CelsiusChosenInTheMenuRebuildsTheCalculationInDegreesCelsius) {
+  Open(velmora::Calculation_Position::Conductor_Ampacity);
+  ASSERT_EQ(Current().Controls()[3].Input->Shown_Text(), "78\u00B0F");
+
+  Tap_Menu_Button();
+  stage.advance(700);
+  ASSERT_TRUE(app->Header->Main_Menu_Active);
+  ASSERT_TRUE(Tap_Text(velmora::Language(*app, "Main_Menu", "Settings_Button_Text")));
+  stage.advance(800);
+  ASSERT_TRUE(app->Header->Main_Menu_Secondary_Window_Active);
+  EXPECT_EQ(app->Header->Settings_Values_Shown["Temperature"], "Fahrenheit");
+
+  ASSERT_TRUE(Tap_Text("Fahrenheit"));  // the value button
+  stage.advance(800);
+  ASSERT_TRUE(app->Header->Settings_Selection_Active);
+  ASSERT_TRUE(Tap_Text("Celsius"));
+  ASSERT_TRUE(Tap_Text(velmora::Language(*app, "Settings", "Selection_Save_Button_Text")));
+  EXPECT_EQ(app->Header->Units.Temperature_Symbol, "\u00B0C");  // at once
+
+  stage.advance(1500);  // the window has gone and the scene is back
+  EXPECT_FALSE(app->Header->Settings_Selection_Active || app->Header->Settings_Selection_Transition);
+  EXPECT_EQ(Stored_Settings()["Temperature"], "Celsius");
+  EXPECT_TRUE(Text_Visible("Celsius"));  // the settings list shows the new value
+  auto& rebuilt = Current();
+  ASSERT_EQ(rebuilt.Controls().size(), 6u);
+  EXPECT_EQ(rebuilt.Controls()[3].Input->Shown_Text(), "26\u00B0C");
+  EXPECT_TRUE(app->Header->Main_Menu_Active);  // the menu stayed open throughout
+
+  // The calculator closes the menu with its settings list first, then arrives.
+  Tap_Calculator_Button();
+  stage.advance(900);
+  EXPECT_FALSE(app->Calculator->Calculator_Active);
+  stage.advance(400);
+  EXPECT_TRUE(app->Calculator->Calculator_Active);
+  EXPECT_FALSE(app->Header->Main_Menu_Active || app->Header->Main_Menu_Transition);
+  for (const char* key : {"1", "2", "+", "7", "="}) app->Calculator->Press_Key(key);
+  EXPECT_EQ(app->Calculator->Calculator_Header_Text, "19");
+
+  // Back closes the calculator and leaves the calculation where it is.
+  stage.key({.name = "back"});
+  stage.advance(300);
+  EXPECT_FALSE(app->Calculator->Calculator_Active);
+  EXPECT_EQ(app->Scenes->current_name(), velmora::App::Calculation_Scene_Name);
+}
+
+}  // namespace
+}  // namespace scene_test
