@@ -108,6 +108,30 @@ std::vector<std::string> Settings_List(const Header& header, const std::string& 
 
 }  // namespace
 
+// A touch on one of the window's buttons: ignored while the window moves; the button
+// pulses (or nudges right) and `action` runs with the window when the animation ends.
+std::function<bool(const stage::Touch_Event&)> Animated_Touch(
+    std::weak_ptr<Secondary_Window_State> weak, stage::Ref<stage::Object> button, std::string name,
+    std::function<void(Secondary_Window_State&)> action, std::string animation = "Out",
+    stage::Ref<stage::Object> second = {}) {
+  return [weak, button, name, action, animation, second](const stage::Touch_Event& e) {
+    auto w = weak.lock();
+    if (!w || !w->At_Rest()) return true;
+    if (e.phase == stage::Touch_Phase::ended && !Pressed(e)) return true;
+    w->app().Functions->Animate_Button({.Button = button,
+                                        .Complete_Function =
+                                            [weak, action](const Button_Animation_Result&) {
+                                              if (auto w = weak.lock()) action(*w);
+                                            },
+                                        .Phase = stage::touch_phase_name(e.phase),
+                                        .Name = name,
+                                        .Animation = animation,
+                                        .Second_Object = second});
+    return true;
+  };
+}
+
+
 void Header::Show_Main_Menu_Secondary_Window(const Secondary_Window_Request& request) {
   if (Main_Menu_Secondary_Window_Active || Main_Menu_Secondary_Window_Transition) return;
   if (request.Menu != "Settings" && request.Menu != "Contact_Us" && request.Menu != "More_Applications") return;
@@ -158,20 +182,8 @@ void Secondary_Window_State::Open() {
       Column_Button b = Make_Column_Button(a, *Restore_Group, d.Name);
       const std::string name = d.Name;
       stage::Ref<stage::Object> object = b.Object;
-      b.Face->on_touch = [weak, name, object](const stage::Touch_Event& e) {
-        auto w = weak.lock();
-        if (!w || !w->At_Rest()) return true;
-        if (e.phase == stage::Touch_Phase::ended && !Pressed(e)) return true;
-        w->app().Functions->Animate_Button({.Button = object,
-                                            .Complete_Function =
-                                                [weak](const Button_Animation_Result& result) {
-                                                  if (auto w = weak.lock()) w->Restore_Touched(result.Name);
-                                                },
-                                            .Phase = stage::touch_phase_name(e.phase),
-                                            .Name = name,
-                                            .Animation = "Right"});
-        return true;
-      };
+      b.Face->on_touch = Animated_Touch(
+          weak, object, name, [name](Secondary_Window_State& w) { w.Restore_Touched(name); }, "Right");
       Restore_Buttons.push_back(std::move(b));
     }
     h.Refresh_Settings_Values = [weak] {
@@ -280,20 +292,9 @@ void Secondary_Window_State::Build_Settings(stage::Group& pieces, float left, fl
     setting.Value->name = std::string("Main_Menu_Setting_Value_") + d.Name;
     setting.Value->color = Theme_Color(a, "Settings_Text_Color");
     stage::Ref<stage::Object> button = setting.Button, value = setting.Value;
-    setting.Button->on_touch = [weak, i, button, value](const stage::Touch_Event& e) {
-      auto w = weak.lock();
-      if (!w || !w->At_Rest()) return true;
-      if (e.phase == stage::Touch_Phase::ended && !Pressed(e)) return true;
-      w->app().Functions->Animate_Button({.Button = button,
-                                          .Complete_Function =
-                                              [weak, i](const Button_Animation_Result&) {
-                                                if (auto w = weak.lock()) w->Value_Touched(i);
-                                              },
-                                          .Phase = stage::touch_phase_name(e.phase),
-                                          .Name = Setting_Definitions[i].Name,
-                                          .Second_Object = value});
-      return true;
-    };
+    setting.Button->on_touch = Animated_Touch(
+        weak, button, Setting_Definitions[i].Name, [i](Secondary_Window_State& w) { w.Value_Touched(i); }, "Out",
+        value);
     Settings.push_back(std::move(setting));
   }
   Show_Values();
@@ -324,19 +325,8 @@ void Secondary_Window_State::Build_Contact(stage::Group& pieces, float left, flo
     }
     stage::Ref<stage::Object> object = icon;
     const std::string name = d.Name;
-    icon->on_touch = [weak, object, name](const stage::Touch_Event& e) {
-      auto w = weak.lock();
-      if (!w || !w->At_Rest()) return true;
-      if (e.phase == stage::Touch_Phase::ended && !Pressed(e)) return true;
-      w->app().Functions->Animate_Button({.Button = object,
-                                          .Complete_Function =
-                                              [weak](const Button_Animation_Result& result) {
-                                                if (auto w = weak.lock()) w->Contact_Touched(result.Name);
-                                              },
-                                          .Phase = stage::touch_phase_name(e.phase),
-                                          .Name = name});
-      return true;
-    };
+    icon->on_touch =
+        Animated_Touch(weak, object, name, [name](Secondary_Window_State& w) { w.Contact_Touched(name); });
   }
 }
 
