@@ -234,9 +234,11 @@ void Stage::update() {
 
 void Stage::dispatch_frame() {
   auto listeners = frame_listeners_;
-  for (auto& [id, fn] : listeners) {
+  for (auto& entry : listeners) {
     // A listener removed by an earlier one this frame is not called.
-    if (std::any_of(frame_listeners_.begin(), frame_listeners_.end(), [&](auto& e) { return e.first == id; })) fn(now_);
+    const auto id = entry.first;
+    if (std::any_of(frame_listeners_.begin(), frame_listeners_.end(), [id](auto& e) { return e.first == id; }))
+      entry.second(now_);
   }
 }
 

@@ -36,9 +36,9 @@ Header::~Header() = default;
 stage::Group& Header::Get_Header_Group() { return *app.Header_Group; }
 
 void Header::Load() {
-  // H4: the settings record, reset to the defaults when missing, incomplete or asked to.
+  // the settings record, reset to the defaults when missing, incomplete or asked to.
   User_Settings = User_Settings::Load_At_Start(*app.Save_Me).Record;
-  // H5 to H7: texts and units.
+  // texts and units.
   Load_Language_Text();
   Units = Derive_Units(User_Settings::Measurement(User_Settings), User_Settings::Temperature(User_Settings));
   // H8, H9: the bar, laid out for the orientation the device is in.
@@ -63,19 +63,19 @@ void Header::Load() {
            {"Scene_Selection_Window_Active", &Scene_Selection_Window_Active},
            {"Scene_Selection_Window_Transition", &Scene_Selection_Window_Transition},
            {"Block_Touches", &Block_Touches}})
-    app.Register_Flag(name, [flag] { return *flag; });
+    app.Register_Flag(name, [f = flag] { return *f; });
 
-  // H10: the home scene half a second after start.
+  // the home scene half a second after start.
   app.Stage.timer(500, [this] {
     app.Functions->Reset_Current_Scene_Orientation_Handler();
     app.Scenes->go_to(App::Home_Scene_Name, {.effect = stage::Scene_Effect::fade, .time = 500});
   });
 
-  // H11: the terms until they are accepted.
+  // the terms until they are accepted.
   const bool accepted = User_Settings::Accepted(User_Settings);
   if (!accepted) Show_User_Agreement_Window();
 
-  // H12: the What's New notice, its number stored at once so that it shows only once.
+  // the What's New notice, its number stored at once so that it shows only once.
   const auto& number = Text_Node(Language_Text, {"Whats_New", "Whats_New_Settings_Number"});
   if (accepted && number.is_number() && User_Settings::Whats_New_Number(User_Settings) != number.get<double>()) {
     Block_Touches = true;

@@ -28,7 +28,7 @@ constexpr float Text_Margin = 10;  // each side: the text is fitted to the width
 constexpr float Text_Drop = 4;     // from the display's lower edge to the text's
 constexpr float Times_Raise = 5;   // the "x" glyph sits low in its box
 
-const char* const Divide = "\xC3\xB7";  // "÷"
+constexpr const char* Divide = "\xC3\xB7";  // "÷"
 
 enum class Key_Group { Digit = 1, Function = 2, Operator = 3 };
 
