@@ -36,12 +36,12 @@ Header::~Header() = default;
 stage::Group& Header::Get_Header_Group() { return *app.Header_Group; }
 
 void Header::Load() {
-  // the settings record, reset to the defaults when missing, incomplete or asked to.
+  // The settings record, reset to the defaults when missing, incomplete or asked to.
   User_Settings = User_Settings::Load_At_Start(*app.Save_Me).Record;
-  // texts and units.
+  // Texts and units.
   Load_Language_Text();
   Units = Derive_Units(User_Settings::Measurement(User_Settings), User_Settings::Temperature(User_Settings));
-  // H8, H9: the bar, laid out for the orientation the device is in.
+  // The bar,, laid out for the orientation the device is in.
   Build_Header_Bar();
   Header_Orientation_Handler({app.Functions->Current_Orientation});
 
@@ -65,17 +65,17 @@ void Header::Load() {
            {"Block_Touches", &Block_Touches}})
     app.Register_Flag(name, [f = flag] { return *f; });
 
-  // the home scene half a second after start.
+  // The home scene half a second after start.
   app.Stage.timer(500, [this] {
     app.Functions->Reset_Current_Scene_Orientation_Handler();
     app.Scenes->go_to(App::Home_Scene_Name, {.effect = stage::Scene_Effect::fade, .time = 500});
   });
 
-  // the terms until they are accepted.
+  // The terms until they are accepted.
   const bool accepted = User_Settings::Accepted(User_Settings);
   if (!accepted) Show_User_Agreement_Window();
 
-  // the What's New notice, its number stored at once so that it shows only once.
+  // The What's New notice, its number stored at once so that it shows only once.
   const auto& number = Text_Node(Language_Text, {"Whats_New", "Whats_New_Settings_Number"});
   if (accepted && number.is_number() && User_Settings::Whats_New_Number(User_Settings) != number.get<double>()) {
     Block_Touches = true;
