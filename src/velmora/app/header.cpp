@@ -41,7 +41,7 @@ void Header::Load() {
   // Texts and units.
   Load_Language_Text();
   Units = Derive_Units(User_Settings::Measurement(User_Settings), User_Settings::Temperature(User_Settings));
-  // The bar,, laid out for the orientation the device is in.
+  // The bar, laid out for the orientation the device is in.
   Build_Header_Bar();
   Header_Orientation_Handler({app.Functions->Current_Orientation});
 
