@@ -57,7 +57,7 @@ TEST(Voltage_Drop, WorkedExampleInTheWholeLayout) {
                 "Source Voltage: 120 V\n"
                 "Load Current: 16 A\n"
                 "One-Way Length: 100 ft");
-  EXPECT_NE(results.Results_Text.find("210.19(A) Informational Note No. 4"), std::string::npos);
+  EXPECT_NE(results.Results_Text.find("210.19(A) No. 4"), std::string::npos);
   EXPECT_EQ(results.Header_Text, "Voltage Drop Results");
   EXPECT_EQ(results.Calculation_Number, 59);
 }
