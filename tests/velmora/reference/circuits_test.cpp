@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <map>
+#include <regex>
 #include <set>
 
 #include "reference_fixture.h"
@@ -24,6 +25,13 @@ const std::string Single = "Single Phase", Three = "Three Phase";
 const std::string Copper = "Copper", Aluminum = "Aluminum";
 const std::string PVC = "PVC Conduit (AC, Table 9)", Aluminum_Conduit = "Aluminum Conduit (AC, Table 9)",
                   Steel = "Steel Conduit (AC, Table 9)", DC = "DC Resistance (Table 8, Stranded)";
+
+// The result lines that start with the caption of `key`, not counting the input lines.
+std::vector<std::string> Result_Values(const Calculation_Results& results, std::string_view key) {
+  Calculation_Results part = results;
+  part.Results_Text = results.Results_Text.substr(0, results.Results_Text.find("\n\nUser Inputs: "));
+  return Values_After(part, key);
+}
 
 void Expect_Alert(const Calculation_Results& results, const std::string& key) {
   EXPECT_TRUE(results.Is_Alert) << results.Results_Text;
@@ -256,7 +264,7 @@ TEST(Conduit_Fill, WorkedExamples) {
     SCOPED_TRACE(To_Json(c.values).dump());
     const auto results = Calculate(Conduit_Fill, c.values, c.units);
     ASSERT_FALSE(results.Is_Alert) << results.Alert_Text;
-    EXPECT_EQ(Values_After(results, "Results_Message_Line_40"), c.groups);
+    EXPECT_EQ(Result_Values(results, "Results_Message_Line_40"), c.groups);
     EXPECT_EQ(Value_After(results, "Results_Message_Line_41"), c.total);
     EXPECT_EQ(Value_After(results, "Results_Message_Line_42"), c.conduit);
     EXPECT_EQ(Value_After(results, "Results_Message_Line_43"), c.used);
@@ -428,8 +436,8 @@ TEST(Circuit_Calculations, EveryOptionOfEveryListAnswersInEveryUnitSetting) {
           }
           ++answered;
           EXPECT_EQ(results.Values, trial);
-          EXPECT_EQ(results.Results_Text.find("nan"), std::string::npos) << To_Json(trial).dump();
-          EXPECT_EQ(results.Results_Text.find("inf"), std::string::npos) << To_Json(trial).dump();
+          static const std::regex not_a_number("\\b(nan|inf)\\b|-0\\b");
+          EXPECT_FALSE(std::regex_search(results.Results_Text, not_a_number)) << To_Json(trial).dump();
         }
       }
     }
