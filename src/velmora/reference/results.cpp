@@ -611,12 +611,14 @@ Calculation_Results Box_Fill_Calculation_Results(Results_Builder& out, const Ref
     out.Keyed_Line(key, Number_Text(count) + times + Number_Text(v) + in3 + " = " +
                             Number_Text(count * volumes_each * v) + in3);
   };
+  out.Keyed_Line("Results_Message_Line_57", "");
   item("Results_Message_Line_47", *N, 1);
   item("Results_Message_Line_48", clamp_count, 1);
   item("Results_Message_Line_49", *F, 1);
   item("Results_Message_Line_50", *Y, 2);
   item("Results_Message_Line_51", ground_count, 1);
   item("Results_Message_Line_52", isolated_count, 1);
+  out.Line("");
   out.Keyed_Line("Results_Message_Line_53", volume_text(total));
   out.Keyed_Line("Results_Message_Line_54", volume_text(box));
   out.Keyed_Line("Results_Message_Line_45", Yes_No(texts, fits));
