@@ -220,14 +220,14 @@ TEST_F(Flows, EveryCalculationShowsWhatTheCommandLinePrints) {
             {"Load Current", "16"}, {"One-Way Length", "100"}}},
       {15, {{"Motor Type", "Three Phase AC"}, {"Horsepower", "#9"}, {"Voltage", "#4"},
             {"Table 430.52 Motor", "Squirrel Cage, Other Than Design B Energy-Efficient"},
-            {"Protective Device", "Dual-Element (Time-Delay) Fuse"}, {"SF 1.15+ or Rise 40\u00B0C or Less", "No"},
+            {"Protective Device", "Dual-Element (Time-Delay) Fuse"}, {"SF 1.15+ or Rise \u226440\u00B0C", "No"},
             {"Conductor Material", "Aluminum"}}},
       {16, {{"Conduit Type", "EMT (Electrical Metallic Tubing)"}, {"Trade Size", "\u00BD\""},
             {"Group 1 Conductors", "3"}, {"Group 1 Insulation", "THHN"}, {"Group 1 Size", "12 AWG"},
             {"Group 3 Conductors", "1"}, {"Group 3 Insulation", "THHN"}, {"Group 3 Size", "10 AWG"}}},
       {17, {{"Box", "Other Box (Volume Entered)"}, {"Other Box Volume", "18"}, {"Insulated Conductors", "4"},
             {"Largest Conductor Size", "12 AWG"}, {"Internal Cable Clamps", "Yes"}, {"Device Yokes", "1"},
-            {"Equipment Grounding Conductors", "Yes"}, {"Additional Isolated Ground Set", "No"}}},
+            {"Grounding Conductors", "Yes"}, {"Isolated Ground Set", "No"}}},
   };
   for (const auto& flow : flows) {
     SCOPED_TRACE("calculation " + std::to_string(flow.Position));
@@ -264,7 +264,7 @@ TEST_F(Flows, MetricAndCelsiusSettingsShowWhatTheCommandLinePrintsForThem) {
             {"Group 1 Conductors", "4"}, {"Group 1 Insulation", "THHN"}, {"Group 1 Size", "10 AWG"}}},
       {17, {{"Box", "Other Box (Volume Entered)"}, {"Other Box Volume", "295"}, {"Insulated Conductors", "6"},
             {"Largest Conductor Size", "14 AWG"}, {"Internal Cable Clamps", "No"},
-            {"Equipment Grounding Conductors", "Yes"}, {"Additional Isolated Ground Set", "Yes"}}},
+            {"Grounding Conductors", "Yes"}, {"Isolated Ground Set", "Yes"}}},
   };
   for (const auto& flow : flows) {
     SCOPED_TRACE("calculation " + std::to_string(flow.Position));
@@ -346,11 +346,11 @@ TEST_F(Flows, ImpossibleRequestsBringUpTheirAlerts) {
       // The row of Table 430.52 does not fit a single-phase motor.
       {15, {{"Motor Type", "Single Phase AC"}, {"Horsepower", "#6"}, {"Voltage", "#1"},
             {"Table 430.52 Motor", "Wound Rotor"}, {"Protective Device", "Inverse Time Breaker"},
-            {"SF 1.15+ or Rise 40\u00B0C or Less", "Yes"}, {"Conductor Material", "Copper"}}},
+            {"SF 1.15+ or Rise \u226440\u00B0C", "Yes"}, {"Conductor Material", "Copper"}}},
       // More than any metal box of the table holds, and more than the box typed.
       {17, {{"Box", "Other Box (Volume Entered)"}, {"Other Box Volume", "30"}, {"Insulated Conductors", "20"},
             {"Largest Conductor Size", "6 AWG"}, {"Internal Cable Clamps", "No"},
-            {"Equipment Grounding Conductors", "No"}, {"Additional Isolated Ground Set", "No"}}},
+            {"Grounding Conductors", "No"}, {"Isolated Ground Set", "No"}}},
   };
   for (const auto& flow : flows) {
     SCOPED_TRACE("calculation " + std::to_string(flow.Position) + " with " + std::to_string(flow.Steps.size()) +
