@@ -422,6 +422,9 @@ TEST(Table_Lookups, EveryOptionCombinationAnswersInEveryUnitSetting) {
                             Derive_Units("Metric", "Fahrenheit"), Derive_Units("Metric", "Celsius")};
   int answered = 0;
   for (const auto& calculation : Calculation_Catalogue()) {
+    // The circuit calculations have too many combinations to walk; circuits_test.cpp walks
+    // their lists one at a time.
+    if (calculation.Position > Calculation_Position::Ampacity_Table) continue;
     const std::string name = Calculation_Name(fixture::Texts(), calculation);
     for (const Units& units : settings) {
       // Walk the combinations input by input; a dependent list is built from its input's value.

@@ -166,14 +166,18 @@ std::vector<stage::Point> Calculation_Scene::Positions() const {
   const bool landscape = app_.Functions->Current_Orientation == "Landscape";
   const auto& inputs = calculation_->Inputs;
   at.resize(inputs.size());
-  if (calculation_->Position == Calculation_Position::Conductor_Ampacity) {
+  // Forms of more than three inputs: one column in portrait, in the order of their places;
+  // two columns in landscape, where a place left out leaves its cell empty.
+  if (calculation_->Position == Calculation_Position::Conductor_Ampacity || inputs.size() > 3) {
     for (size_t i = 0; i < inputs.size(); ++i) {
       const int place = inputs[i].Form_Place - 1;
       if (landscape) {
         const int row = place / 2, column = place % 2;
         at[i] = {W / 2 + (column == 0 ? -W / 4 : W / 4), H / 6 + static_cast<float>(row) * H / 4};
       } else {
-        at[i] = {W / 2, H / 10 + static_cast<float>(place) * H / 6};
+        const auto rank = std::count_if(inputs.begin(), inputs.end(),
+                                        [&](const Input_Definition& other) { return other.Form_Place - 1 < place; });
+        at[i] = {W / 2, H / 10 + static_cast<float>(rank) * H / 6};
       }
     }
     return at;
