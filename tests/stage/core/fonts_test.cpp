@@ -33,6 +33,8 @@ TEST(Fonts, ShippedCffFontsOpenWithTheirMetrics) {
     EXPECT_EQ(*std::max_element(h.alpha.begin(), h.alpha.end()), 255);
     EXPECT_EQ(face->rasterise(glyphs[1].glyph, scale, scale, 0).width, 0);
   }
+  // The same file opened twice is two faces to a cache, whatever their addresses.
+  EXPECT_NE(Font_Face::open(fonts_dir + "Inter-Medium.otf")->id(), Font_Face::open(fonts_dir + "Inter-Medium.otf")->id());
   EXPECT_FALSE(Font_Face::open(fonts_dir + "missing.otf"));
   EXPECT_FALSE(Font_Face::open(std::string(VELMORA_ASSET_DIR) + "/images/Application_Sheet.json"));
 }
