@@ -1,17 +1,14 @@
 // The canvas drawn by the headless host, checked pixel by pixel.
 #include <gtest/gtest.h>
 
-#include <SDL.h>
-#include <SDL_image.h>
-
 #include <cmath>
-#include <cstring>
 #include <fstream>
 
 #include <unistd.h>
 
-#include "stage/host/capture.h"
 #include "stage/host/headless_host.h"
+#include "stage/render/capture.h"
+#include "stage/render/image_file.h"
 
 namespace stage {
 namespace {
@@ -19,7 +16,7 @@ namespace {
 constexpr Color red{1, 0, 0, 1}, green{0, 1, 0, 1}, blue{0, 0, 1, 1}, white{1, 1, 1, 1};
 
 bool near(const Pixel& p, const Color& c, int tolerance = 3) {
-  auto ok = [&](Uint8 v, float f) { return std::abs(static_cast<int>(v) - static_cast<int>(std::lround(f * 255))) <= tolerance; };
+  auto ok = [&](std::uint8_t v, float f) { return std::abs(static_cast<int>(v) - static_cast<int>(std::lround(f * 255))) <= tolerance; };
   return ok(p.r, c.r) && ok(p.g, c.g) && ok(p.b, c.b);
 }
 
@@ -252,13 +249,16 @@ TEST_F(Canvas_Test, TextTexturesNoLongerDrawnAreReleased) {
 
 // A sheet of two 10 x 10 frames: red and blue at 1x, green and white at 2x.
 std::shared_ptr<const Image_Sheet> write_sheet(const std::filesystem::path& dir) {
-  auto save = [](const std::filesystem::path& p, int scale, Uint32 left, Uint32 right) {
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 20 * scale, 10 * scale, 32, SDL_PIXELFORMAT_RGBA32);
-    SDL_Rect l{0, 0, 10 * scale, 10 * scale}, r{10 * scale, 0, 10 * scale, 10 * scale};
-    SDL_FillRect(s, &l, SDL_MapRGBA(s->format, left >> 24, (left >> 16) & 255, (left >> 8) & 255, 255));
-    SDL_FillRect(s, &r, SDL_MapRGBA(s->format, right >> 24, (right >> 16) & 255, (right >> 8) & 255, 255));
-    IMG_SavePNG(s, p.string().c_str());
-    SDL_FreeSurface(s);
+  auto save = [](const std::filesystem::path& p, int scale, std::uint32_t left, std::uint32_t right) {
+    Pixel_Image image(20 * scale, 10 * scale);
+    const Pixel_Buffer b = image.buffer();
+    for (int y = 0; y < b.height; ++y)
+      for (int x = 0; x < b.width; ++x) {
+        const std::uint32_t c = x < 10 * scale ? left : right;  // 0xRRGGBB00
+        std::uint8_t* px = b.pixels + y * b.stride + x * 4;
+        px[0] = c >> 24, px[1] = (c >> 16) & 255, px[2] = (c >> 8) & 255, px[3] = 255;
+      }
+    ASSERT_TRUE(write_png(b, p));
   };
   std::filesystem::create_directories(dir);
   save(dir / "sheet.png", 1, 0xff000000, 0x0000ff00);
@@ -307,6 +307,94 @@ TEST_F(Canvas_Test, ImagesAreCutByFrameFromTheVariantTheScreenAsksFor) {
   small->set_position(100, 100);
   host->render();
   EXPECT_TRUE(near(at(100, 100), red)) << show(at(100, 100));
+  std::filesystem::remove_all(dir);
+}
+
+TEST_F(Canvas_Test, GlyphEdgesBlendBetweenTextAndBackgroundOnLightAndDark) {
+  struct Theme {
+    Color background, ink;
+  };
+  for (const Theme theme : {Theme{{0.12f, 0.12f, 0.12f, 1}, {1, 1, 1, 1}}, Theme{{0.95f, 0.95f, 0.9f, 1}, {0.1f, 0.2f, 0.6f, 1}}}) {
+    make(1080, 1920);
+    rect(stage().root(), 0, 0, 320, 480, theme.background);
+    auto t = stage().new_text(stage().root(), "Ampacity 75°C", 20, 100, "Inter-Medium", 16);
+    t->set_anchor(0, 0);
+    t->color = theme.ink;
+    auto faded = stage().new_text(stage().root(), "Ampacity 75°C", 20, 200, "Inter-Medium", 16);
+    faded->set_anchor(0, 0);
+    faded->color = theme.ink;
+    faded->alpha = 0.5f;
+    host->render();
+    const Viewport& vp = stage().viewport();
+    // How far a pixel has gone from the background towards the ink (0 ... 1), checking
+    // that every channel went the same way: a true blend, no fringe of another colour.
+    auto share = [&](const Pixel& p) {
+      double most = 0;
+      const float bg[3] = {theme.background.r, theme.background.g, theme.background.b};
+      const float ink[3] = {theme.ink.r, theme.ink.g, theme.ink.b};
+      const std::uint8_t got[3] = {p.r, p.g, p.b};
+      for (int c = 0; c < 3; ++c) {
+        const double from = bg[c] * 255, to = ink[c] * 255;
+        if (std::abs(to - from) < 40) continue;
+        const double s = (got[c] - from) / (to - from);
+        EXPECT_GE(s, -0.02) << show(p);
+        EXPECT_LE(s, 1.02) << show(p);
+        most = std::max(most, s);
+      }
+      return most;
+    };
+    auto measure = [&](const Text& text) {
+      const Rect_F b = text.content_bounds();
+      int full = 0, partial = 0;
+      double peak = 0;
+      for (int y = static_cast<int>(vp.to_pixel_y(b.y)); y < vp.to_pixel_y(b.bottom()); ++y)
+        for (int x = static_cast<int>(vp.to_pixel_x(b.x)); x < vp.to_pixel_x(b.right()); ++x) {
+          const double s = share(host->pixel(x, y));
+          peak = std::max(peak, s);
+          full += s > 0.97;
+          partial += s > 0.1 && s < 0.9;
+        }
+      return std::make_tuple(full, partial, peak);
+    };
+    const auto [full, partial, peak] = measure(*t);
+    EXPECT_GT(full, 1000);    // solid stems in the ink's own colour
+    EXPECT_GT(partial, 300);  // smoothed edges
+    EXPECT_GT(peak, 0.99);
+    const auto [faded_full, faded_partial, faded_peak] = measure(*faded);
+    EXPECT_EQ(faded_full, 0);
+    EXPECT_NEAR(faded_peak, 0.5, 0.02);  // half way at half opacity
+    EXPECT_GT(faded_partial, 1000);
+  }
+}
+
+TEST_F(Canvas_Test, ScaledArtworkHasNoDarkFringeWhereItMeetsTransparency) {
+  // One frame: opaque red on the left, fully transparent (black) on the right.
+  const auto dir = std::filesystem::path(::testing::TempDir()) / ("canvas-fringe-" + std::to_string(getpid()));
+  Pixel_Image art(20, 20);
+  for (int y = 0; y < 20; ++y)
+    for (int x = 0; x < 20; ++x) {
+      std::uint8_t* p = art.buffer().pixels + y * art.buffer().stride + x * 4;
+      p[0] = x < 10 ? 255 : 0, p[1] = 0, p[2] = 0, p[3] = x < 10 ? 255 : 0;
+    }
+  ASSERT_TRUE(write_png(art.buffer(), dir / "fringe.png"));
+  std::ofstream(dir / "fringe.json") << R"({"width": 20, "height": 20, "frames": [{"x": 0, "y": 0, "width": 20, "height": 20}]})";
+  auto sheet = Image_Sheet::load((dir / "fringe.png").string());
+  rect(stage().root(), 0, 0, 320, 480, white);
+  auto img = stage().new_image(stage().root(), sheet, 1, 37, 37);  // 20 pixels drawn at 125
+  img->set_position(100, 100);
+  host->render();
+  const Viewport& vp = stage().viewport();
+  int blended = 0;
+  const int y = static_cast<int>(vp.to_pixel_y(100));
+  for (int x = static_cast<int>(vp.to_pixel_x(81.5f)); x < vp.to_pixel_x(118.5f); ++x) {
+    const Pixel p = host->pixel(x, y);
+    EXPECT_GE(p.r, 250) << x << " " << show(p);  // red over white: never darker
+    EXPECT_EQ(p.g, p.b) << x;
+    blended += p.g > 10 && p.g < 245;
+  }
+  EXPECT_GE(blended, 2);  // the edge is smoothed, not cut
+  EXPECT_TRUE(near(at(90, 100), red));
+  EXPECT_TRUE(near(at(110, 100), white));
   std::filesystem::remove_all(dir);
 }
 
@@ -360,23 +448,14 @@ TEST_F(Canvas_Test, CapturesOutsideTheFrameLoopShowTheSamePicture) {
   ASSERT_TRUE(capture_png(stage(), dir / "direct.png"));
   host->render();
   for (const char* name : {"app.png", "direct.png"}) {
-    SDL_Surface* loaded = IMG_Load((dir / name).string().c_str());
+    const auto loaded = read_image(dir / name);
     ASSERT_TRUE(loaded) << name;
-    SDL_Surface* s = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
-    SDL_FreeSurface(loaded);
-    ASSERT_EQ(s->w, 1080);
-    ASSERT_EQ(s->h, 1920);
+    ASSERT_EQ(loaded->width(), 1080);
+    ASSERT_EQ(loaded->height(), 1920);
     int differing = 0;
-    for (int y = 0; y < s->h; y += 7)
-      for (int x = 0; x < s->w; x += 7) {
-        Uint32 v;
-        std::memcpy(&v, static_cast<Uint8*>(s->pixels) + y * s->pitch + x * 4, 4);
-        Pixel p;
-        SDL_GetRGBA(v, s->format, &p.r, &p.g, &p.b, &p.a);
-        differing += !(p == host->pixel(x, y));
-      }
+    for (int y = 0; y < loaded->height(); y += 7)
+      for (int x = 0; x < loaded->width(); x += 7) differing += !(loaded->at(x, y) == host->pixel(x, y));
     EXPECT_EQ(differing, 0) << name;
-    SDL_FreeSurface(s);
   }
   std::filesystem::remove_all(dir);
 }

@@ -1,15 +1,14 @@
-#include "stage/host/simulator.h"
+#include "stage/desktop/simulator.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <map>
 
-#include "stage/host/canvas.h"
-#include "stage/host/capture.h"
+#include "stage/render/canvas.h"
+#include "stage/render/capture.h"
 #include "stage/services/desktop_services.h"
 #include "stage/services/storage.h"
 
@@ -102,12 +101,30 @@ Window_Size window_for(const Viewport& vp) {
 
 }  // namespace
 
+Frame_Texture::~Frame_Texture() {
+  if (texture_) SDL_DestroyTexture(texture_);
+}
+
+bool Frame_Texture::show(const Pixel_Buffer& frame) {
+  if (frame.empty()) return false;
+  if (!texture_ || width_ != frame.width || height_ != frame.height) {
+    if (texture_) SDL_DestroyTexture(texture_);
+    // RGBA32 is the canvas's byte order whatever the machine's word order: no conversion.
+    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING, frame.width,
+                                 frame.height);
+    width_ = texture_ ? frame.width : 0;
+    height_ = texture_ ? frame.height : 0;
+    if (!texture_) return false;
+  }
+  return SDL_UpdateTexture(texture_, nullptr, frame.pixels, frame.stride) == 0 &&
+         SDL_RenderCopy(renderer_, texture_, nullptr, nullptr) == 0;
+}
+
 int run_simulator(const Simulator_Options& options, const App_Starter& start) {
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     std::fprintf(stderr, "The simulator window cannot open: %s\n", SDL_GetError());
     return 2;
   }
-  IMG_Init(IMG_INIT_PNG);
 
   std::filesystem::path documents = options.documents;
   if (documents.empty()) documents = storage::default_folder();
@@ -148,7 +165,12 @@ int run_simulator(const Simulator_Options& options, const App_Starter& start) {
     SDL_StopTextInput();  // on until a text field takes the keyboard
 
     {
-      auto canvas = std::make_unique<Canvas>(renderer);
+      // The canvas draws each frame into pixels of its own; the window shows them
+      // through one streaming texture, so it shows exactly what the headless host
+      // and the browser show.
+      auto canvas = std::make_unique<Canvas>();
+      Pixel_Image frame;
+      Frame_Texture shown(renderer);
       App_Context context{stage, services, system, documents, flags};
       context.capture_screen = [&stage](const std::filesystem::path& png) { return capture_png(stage, png); };
       std::shared_ptr<void> app = start ? start(context) : nullptr;
@@ -261,7 +283,11 @@ int run_simulator(const Simulator_Options& options, const App_Starter& start) {
 
         stage.update();
         if (stage.exit_requested() || services.exit_requested()) running = false;
-        canvas->draw(stage, window_viewport());
+        const Viewport vp = window_viewport();
+        const int fw = std::max(1, vp.pixel_width), fh = std::max(1, vp.pixel_height);
+        if (frame.width() != fw || frame.height() != fh) frame = Pixel_Image(fw, fh);
+        canvas->draw(stage, vp, frame.buffer());
+        shown.show(frame.buffer());
         SDL_RenderPresent(renderer);
         const double spent = clock.now_ms() - frame_start;
         if (spent < Stage::frame_ms) SDL_Delay(static_cast<Uint32>(Stage::frame_ms - spent));
