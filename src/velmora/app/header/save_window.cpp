@@ -267,8 +267,21 @@ struct Save_Window_State : std::enable_shared_from_this<Save_Window_State> {
     if (!slot) return Try_Again("Alert_Message_Save_Failed");
     if (Saved_Calculations::Find(*slot, name)) return Ask_Overwrite(name);
 
-    slot->push_back({{"Name", name}, {"Variables", To_Json(request.Results_Array)}});
+    slot->push_back(New_Entry(name));
     Store(loaded.Document, name);
+  }
+
+  // The entry of a name: the values and, when they hold a temperature, its unit, so that
+  // loading under the other unit can convert it.
+  nlohmann::json New_Entry(const std::string& name) const {
+    nlohmann::json entry = {{"Name", name}};
+    Fill_Entry(entry);
+    return entry;
+  }
+  void Fill_Entry(nlohmann::json& entry) const {
+    entry["Variables"] = To_Json(request.Results_Array);
+    if (request.Temperature.empty()) entry.erase("Temperature");
+    else entry["Temperature"] = request.Temperature;
   }
 
   void Ask_Overwrite(const std::string& name) {
@@ -301,8 +314,8 @@ struct Save_Window_State : std::enable_shared_from_this<Save_Window_State> {
     auto loaded = Saved_Calculations::Load(*a.Save_Me);
     nlohmann::json* slot = loaded.Ok ? Saved_Calculations::Slot(loaded.Document, request.Calculation_Number) : nullptr;
     if (!slot) return Try_Again("Alert_Message_Save_Failed");
-    if (auto place = Saved_Calculations::Find(*slot, name)) (*slot)[*place]["Variables"] = To_Json(request.Results_Array);
-    else slot->push_back({{"Name", name}, {"Variables", To_Json(request.Results_Array)}});
+    if (auto place = Saved_Calculations::Find(*slot, name)) Fill_Entry((*slot)[*place]);
+    else slot->push_back(New_Entry(name));
     Store(loaded.Document, name);
   }
 

@@ -337,6 +337,40 @@ TEST_F(Save_Window, OtherLetterCaseOrAnotherCalculationDoesNotConflict) {
   EXPECT_EQ(Slot(40), json::array({Entry("Yard Light", json::array({"20 A"}))}));
 }
 
+TEST_F(Save_Window, AnEntryRecordsTheTemperatureUnitOfItsValues) {
+  auto request = Request();
+  request.Temperature = "Celsius";
+  Store({{std::to_string(Number), json::array({Entry("Old Feeder", json::array({"15 A"}))})}});
+  H().Show_Save_Calculation_Window(request);
+  stage.advance(400);
+  Save_As("New Feeder");
+  Answer("OK");
+  stage.advance(400);
+  json recorded = Entry("New Feeder", json::array({"60 A", 40, "Copper"}));
+  recorded["Temperature"] = "Celsius";
+  EXPECT_EQ(Slot()[1], recorded);
+
+  // Overwritten under the other unit, the entry takes that unit along with the values.
+  request.Temperature = "Fahrenheit";
+  H().Show_Save_Calculation_Window(request);
+  stage.advance(400);
+  Save_As("New Feeder");
+  Answer("Yes");
+  stage.advance(1000);
+  EXPECT_EQ(Slot()[1]["Temperature"], "Fahrenheit");
+  Answer("OK");
+  stage.advance(400);
+
+  // Values without a temperature record none, and overwriting them drops an old unit.
+  H().Show_Save_Calculation_Window(Request());
+  stage.advance(400);
+  Save_As("New Feeder");
+  Answer("Yes");
+  stage.advance(1000);
+  EXPECT_FALSE(Slot()[1].contains("Temperature"));
+  EXPECT_EQ(Slot()[0], Entry("Old Feeder", json::array({"15 A"})));
+}
+
 TEST_F(Save_Window, TheReturnKeySavesAsTheSaveButtonDoes) {
   Open();
   Type("  Service Drop ");

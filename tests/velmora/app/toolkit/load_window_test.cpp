@@ -35,6 +35,7 @@ class Load_Window_Test : public Toolkit {
     F().Load_Calculation_Reference_Data.Calculation_Number = Number;
     F().Load_Calculation_Function = [this](const velmora::Load_Calculation_Request& r) {
       loads.push_back(r.Variables);
+      units.push_back(r.Temperature);
       return true;
     };
   }
@@ -134,6 +135,7 @@ class Load_Window_Test : public Toolkit {
   }
 
   std::vector<velmora::Results_Array> loads;
+  std::vector<std::string> units;  // the temperature unit each load was saved under
 };
 
 TEST_F(Load_Window_Test, WithNothingSavedThePlaceholderShowsEditIsDisabledAndNothingLoads) {
@@ -242,6 +244,20 @@ TEST_F(Load_Window_Test, ChoosingAnEntryLoadsItsValuesNamesItAndCloses) {
   EXPECT_FALSE(Window_Open());
   EXPECT_FALSE(F().Load_Calculation_Window_Active || F().Load_Calculation_Window_Transition);
   EXPECT_EQ(Read_Document(), before);  // loading changes nothing on the device
+}
+
+TEST_F(Load_Window_Test, AnEntryHandsOnTheTemperatureUnitItWasSavedUnder) {
+  json celsius = Entry("Celsius feeder", json::array({"Copper", 40}));
+  celsius["Temperature"] = "Celsius";
+  json odd = Entry("Odd unit", json::array({"Copper", 40}));
+  odd["Temperature"] = 7;  // edited by hand: no unit
+  Write_Document({{Number, json::array({Entry("Older entry"), celsius, odd})}});
+  for (size_t row : {0u, 1u, 2u}) {
+    Open();
+    Tap_Row(row);
+    stage.advance(510);
+  }
+  EXPECT_EQ(units, (std::vector<std::string>{"", "Celsius", ""}));
 }
 
 TEST_F(Load_Window_Test, RowsAreNotChosenWhileTheWindowSlidesIn) {
