@@ -46,6 +46,20 @@ bool User_Settings::Needs_Reset(const std::optional<nlohmann::json>& stored) {
   return toggle.is_boolean() && toggle.get<bool>();
 }
 
+namespace {
+
+// Before a new record is written over a document that holds something unusable (text
+// that is no record, or something that cannot be read at all), that is kept aside, so
+// that acceptance and preferences can still be recovered by hand. False when it could
+// not be kept: then nothing may be written.
+bool Keep_Unusable_Aside(Save_Me& store, const std::optional<nlohmann::json>& stored) {
+  if (stored && stored->is_object()) return true;
+  if (!store.Holds_Something(User_Settings::Document_Name)) return true;
+  return store.Keep_Aside(User_Settings::Document_Name, /*Move_If_Unreadable=*/true).has_value();
+}
+
+}  // namespace
+
 User_Settings::Start_Result User_Settings::Load_At_Start(Save_Me& store) {
   Start_Result result;
   auto stored = store.Load_File(Document_Name);
@@ -55,7 +69,7 @@ User_Settings::Start_Result User_Settings::Load_At_Start(Save_Me& store) {
   }
   result.Record = Defaults();
   result.Was_Reset = true;
-  result.Saved = store.Save_File(Document_Name, result.Record);
+  result.Saved = Keep_Unusable_Aside(store, stored) && store.Save_File(Document_Name, result.Record);
   return result;
 }
 
@@ -66,10 +80,14 @@ std::optional<nlohmann::json> User_Settings::Load(Save_Me& store) {
 }
 
 bool User_Settings::Write(Save_Me& store, const std::function<void(nlohmann::json&)>& change,
-                          nlohmann::json* written) {
-  nlohmann::json record = Load(store).value_or(Defaults());
+                          nlohmann::json* written, const nlohmann::json* in_memory) {
+  const auto stored = store.Load_File(Document_Name);
+  nlohmann::json record;
+  if (stored && stored->is_object()) record = *stored;
+  else if (in_memory && in_memory->is_object()) record = *in_memory;
+  else record = Defaults();
   if (change) change(record);
-  const bool saved = store.Save_File(Document_Name, record);
+  const bool saved = Keep_Unusable_Aside(store, stored) && store.Save_File(Document_Name, record);
   if (written) *written = std::move(record);
   return saved;
 }

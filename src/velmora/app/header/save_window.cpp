@@ -53,6 +53,8 @@ struct Save_Window_State : std::enable_shared_from_this<Save_Window_State> {
   stage::Transition_Id zoom = 0;
   bool closing = false;
   bool overwrite_pending = false;  // Yes was given; the entry is replaced shortly
+  // What the reading of the save found wrong with the document, told with the success.
+  std::string damage;
 
   Save_Window_State(Header& h, Results_Window_Request r) : header(h), request(std::move(r)) {}
 
@@ -257,6 +259,7 @@ struct Save_Window_State : std::enable_shared_from_this<Save_Window_State> {
     a.Stage.set_text_focus(nullptr);
 
     auto loaded = Saved_Calculations::Load(*a.Save_Me);
+    if (const auto said = Saved_Calculations::Damage_Text(loaded, header.Language_Text); !said.empty()) damage = said;
     const std::string name = Trim_Spaces(field->text);
     field->text = name;
     if (name.size() < Shortest_Name) return Try_Again("Alert_Message_Not_Enough_Characters");
@@ -326,7 +329,8 @@ struct Save_Window_State : std::enable_shared_from_this<Save_Window_State> {
     std::weak_ptr<Save_Window_State> weak = weak_from_this();
     Alert({.Title = Language(a, "Calculation_Save_Load", "Alert_Title_Save_Successful"),
            .Text = Language(a, "Calculation_Save_Load", "Alert_Message_Save_Successful_1") + name +
-                   Language(a, "Calculation_Save_Load", "Alert_Message_Save_Successful_2")},
+                   Language(a, "Calculation_Save_Load", "Alert_Message_Save_Successful_2") +
+                   (damage.empty() ? std::string() : "\n\n" + damage)},
           [weak] {
             if (auto s = weak.lock()) s->Close();
           });

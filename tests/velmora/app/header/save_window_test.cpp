@@ -371,6 +371,24 @@ TEST_F(Save_Window, AnEntryRecordsTheTemperatureUnitOfItsValues) {
   EXPECT_EQ(Slot()[0], Entry("Old Feeder", json::array({"15 A"})));
 }
 
+TEST_F(Save_Window, ASaveOverAnUnreadableDocumentSaysWhereItWasKept) {
+  std::ofstream(documents / "Saved_Calculations.json") << "[[{\"Name\": \"Half wri";
+  Open();
+  Save_As("Pump Feeder");
+  EXPECT_EQ(Alert_Title(), "Save Successful");
+  const std::string said = Text("Calculation_Save_Load", "Alert_Message_Save_Successful_1") + "Pump Feeder" +
+                           Text("Calculation_Save_Load", "Alert_Message_Save_Successful_2") + "\n\n" +
+                           Text("Calculation_Save_Load", "Unreadable_Saved_Values_1") +
+                           "Saved_Calculations.unreadable.json" +
+                           Text("Calculation_Save_Load", "Unreadable_Saved_Values_2") + "\n";
+  EXPECT_NE(Find_Text(app->Top_Layer.get(), said), nullptr);
+  EXPECT_EQ(Slot(), json::array({Entry("Pump Feeder", json::array({"60 A", 40, "Copper"}))}));
+  std::ifstream kept(documents / "Saved_Calculations.unreadable.json");
+  std::stringstream bytes;
+  bytes << kept.rdbuf();
+  EXPECT_EQ(bytes.str(), "[[{\"Name\": \"Half wri");
+}
+
 TEST_F(Save_Window, TheReturnKeySavesAsTheSaveButtonDoes) {
   Open();
   Type("  Service Drop ");

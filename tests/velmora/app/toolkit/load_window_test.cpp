@@ -183,6 +183,52 @@ TEST_F(Load_Window_Test, WithNothingSavedThePlaceholderShowsEditIsDisabledAndNot
   for (const auto& slot : Read_Document()) EXPECT_EQ(slot, json::array());
 }
 
+TEST_F(Load_Window_Test, SavedCalculationsThatCannotBeReadAreSaidNeverShownAsNothingSaved) {
+  auto text = [this](const char* key) { return velmora::Language(*app, "Calculation_Save_Load", key); };
+  struct Case {
+    const char* what;
+    std::function<void(Load_Window_Test&)> prepare;
+    std::string row;  // what the single row says
+  };
+  const Case cases[] = {
+      {"a half-written file", [](Load_Window_Test& t) { std::ofstream(t.File()) << "[[{\"Name\": \"Half wri"; },
+       text("Unreadable_Saved_Values_1") + "Saved_Calculations.unreadable.json" + text("Unreadable_Saved_Values_2")},
+      {"nested too deep",
+       [](Load_Window_Test& t) { std::ofstream(t.File()) << std::string(100000, '[') << std::string(100000, ']'); },
+       text("Unreadable_Saved_Values_1") + "Saved_Calculations.unreadable.json" + text("Unreadable_Saved_Values_2")},
+      {"a folder in its place", [](Load_Window_Test& t) { fs::create_directory(t.File()); },
+       text("Unreadable_Saved_Values_Left")},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Start(stage::Orientation::portrait);
+    Prepare();
+    c.prepare(*this);
+    Open();
+    ASSERT_TRUE(Window_Open());
+    EXPECT_EQ(Rows(), (std::vector<std::string>{c.row}));
+    EXPECT_FALSE(Edit_Enabled());
+    Tap_Row(0);
+    EXPECT_TRUE(loads.empty());
+    EXPECT_TRUE(Window_Open());
+  }
+  EXPECT_NE(text("Unreadable_Saved_Values_1"), "");
+  EXPECT_NE(text("Unreadable_Saved_Values_Left"), "");
+
+  // Partly readable: the entries that could be read are offered, and an alert names the copy.
+  Start(stage::Orientation::portrait);
+  Prepare();
+  Write_Document({{Number, json::array({Entry("Kitchen"), json{{"Name", 5}}})}});
+  Open();
+  EXPECT_EQ(Rows(), (std::vector<std::string>{"Kitchen"}));
+  EXPECT_TRUE(F().User_Alert_Active || F().User_Alert_Transition);
+  stage.advance(500);
+  const auto texts = Texts(text("Partly_Unreadable_Saved_Values_1") + "Saved_Calculations.unreadable.json" +
+                               text("Unreadable_Saved_Values_2") + "\n",
+                           app->Top_Layer.get());
+  EXPECT_EQ(texts.size(), 1u);
+}
+
 TEST_F(Load_Window_Test, EntriesShowInSavedOrderWithLongNamesShortened) {
   const std::string long_name(80, 'W');
   Write_Document({{Number, json::array({Entry("Zeta panel"), Entry("Alpha feeder"), Entry(long_name)})},
