@@ -1,5 +1,7 @@
 #include "velmora/core/saved_calculations.h"
 
+#include <algorithm>
+
 namespace velmora {
 
 namespace {
@@ -63,6 +65,11 @@ Saved_Calculations::Loaded Saved_Calculations::Load(Save_Me& store) {
   while (doc.size() < static_cast<size_t>(Slot_Count)) doc.push_back(nlohmann::json::array());
   if (fresh && loaded.Ok) loaded.Ok = Save(store, doc);
   return loaded;
+}
+
+size_t Saved_Calculations::Name_Length(std::string_view name) {
+  return static_cast<size_t>(
+      std::count_if(name.begin(), name.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
 }
 
 std::string Saved_Calculations::Damage_Text(const Loaded& loaded, const Text_Table& texts) {

@@ -21,6 +21,11 @@ class Saved_Calculations {
  public:
   static constexpr std::string_view Document_Name = "Saved_Calculations";
   static constexpr int Slot_Count = 200;
+  // The longest name a calculation is saved under, in characters; a longer name is
+  // refused when saving.
+  static constexpr size_t Longest_Name = 60;
+  // The characters of a UTF-8 text (a byte that does not start a character counts none).
+  static size_t Name_Length(std::string_view name);
 
   struct Loaded {
     nlohmann::json Document = nlohmann::json::array();  // always 200 slots, each an array

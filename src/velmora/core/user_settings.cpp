@@ -1,6 +1,7 @@
 #include "velmora/core/user_settings.h"
 
 #include <cmath>
+#include <limits>
 
 namespace velmora {
 
@@ -146,7 +147,13 @@ int User_Settings::First_Help(const nlohmann::json& record, int calculation_numb
   const auto* f = Field(record, "First_Help");
   if (!f || !f->is_array() || calculation_number < 1 || static_cast<size_t>(calculation_number) > f->size()) return 0;
   const auto& flag = (*f)[static_cast<size_t>(calculation_number - 1)];
-  return flag.is_number() ? static_cast<int>(flag.get<double>()) : 0;
+  if (!flag.is_number()) return 0;
+  // Checked before the conversion: a number no int can hold (a file edited by hand)
+  // reads as not seen.
+  const double n = flag.get<double>();
+  const bool fits = std::isfinite(n) && n > static_cast<double>(std::numeric_limits<int>::min()) - 1 &&
+                    n < static_cast<double>(std::numeric_limits<int>::max()) + 1;
+  return fits ? static_cast<int>(n) : 0;
 }
 
 }  // namespace velmora

@@ -42,9 +42,10 @@ std::optional<double> Units::Set_Temperature_Value(Temperature_Value_Request& re
 double Units::Saved_Temperature(double value, std::string_view saved_unit) const {
   const bool known = [](std::string_view unit) { return unit == "Celsius" || unit == "Fahrenheit"; }(saved_unit);
   if (!known || saved_unit == Temperature) return value;
-  if (Temperature == "Celsius") return Set_Temperature_Value(value).value_or(value);
-  if (Temperature == "Fahrenheit") return std::floor(value * 1.8 + 32 + 0.5) + 0.0;  // halves upwards, never -0
-  return value;
+  double converted = value;
+  if (Temperature == "Celsius") converted = Set_Temperature_Value(value).value_or(value);
+  if (Temperature == "Fahrenheit") converted = std::floor(value * 1.8 + 32 + 0.5) + 0.0;  // halves upwards, never -0
+  return std::isfinite(converted) ? converted : value;
 }
 
 Units Derive_Units(std::string_view measurement_setting, std::string_view temperature_setting) {

@@ -285,3 +285,23 @@ TEST_F(User_Settings_Test, AWriterThatCannotReadTheDocumentStartsFromTheRecordIn
   ASSERT_TRUE(User_Settings::Write(store, [](json&) {}, &written, &in_memory));
   EXPECT_EQ(written["Measurement"], "Standard");
 }
+
+TEST_F(User_Settings_Test, AHelpFlagOutOfRangeReadsAsNotSeen) {
+  const std::pair<json, int> cases[] = {
+      {1, 1},
+      {0, 0},
+      {2147483647.0, 2147483647},  // the largest int
+      {1.5, 1},
+      {1e308, 0},
+      {-1e308, 0},
+      {2147483648.0, 0},  // just past it
+      {-2147483649.0, 0},
+      {json(18446744073709551615ull), 0},
+  };
+  for (const auto& [value, flag] : cases) {
+    SCOPED_TRACE(value.dump());
+    json record = User_Settings::Defaults();
+    record["First_Help"][36] = value;
+    EXPECT_EQ(User_Settings::First_Help(record, 37), flag);
+  }
+}

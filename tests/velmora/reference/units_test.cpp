@@ -93,6 +93,7 @@ TEST(Units, ASavedTemperatureComesBackInWholeDegreesOfTheUnitInForce) {
       {"Celsius", 36.4, "Celsius", 36.4},   {"Fahrenheit", 77.7, "Fahrenheit", 77.7},
       {"Fahrenheit", 40, "", 40},           {"Fahrenheit", 40, "Kelvin", 40},
       {"Kelvin", 40, "Celsius", 40},
+      {"Fahrenheit", 1e308, "Celsius", 1e308},  // no whole degrees beyond what a number holds
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.saved_unit) + " " + std::to_string(c.saved) + " under " + c.in_force);

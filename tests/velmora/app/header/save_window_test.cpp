@@ -277,6 +277,54 @@ TEST_F(Save_Window, TrimsOnlySpacesAndRefusesNamesOfThreeBytesOrFewer) {
   }
 }
 
+TEST_F(Save_Window, ANameLongerThanTheLimitIsRefusedAndTheLimitIsSaidInTheWindow) {
+  constexpr size_t limit = velmora::Saved_Calculations::Longest_Name;
+  static_assert(limit == 60);
+  std::string letters;  // two bytes each: the limit counts characters
+  for (size_t i = 0; i < limit; ++i) letters += "\u00E9";
+  struct Case {
+    std::string typed;
+    bool saved;
+  };
+  const Case cases[] = {
+      {std::string(limit, 'a'), true},
+      {std::string(limit + 1, 'a'), false},
+      {"  " + std::string(limit, 'b') + "  ", true},  // spaces trimmed first
+      {letters, true},
+      {letters + "\u00E9", false},
+      {std::string(10000, 'c'), false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.typed.size()) + " bytes");
+    Restart(stage::Orientation::portrait);
+    Open();
+    // The window says the limit, between the name field and the buttons.
+    auto* said = Find_As<stage::Text>("Save_Calculation_Window_Limit");
+    ASSERT_NE(said, nullptr);
+    EXPECT_EQ(said->text(), Text("Calculation_Save_Load", "Save_Window_Limit_Text_1") + std::to_string(limit) +
+                                Text("Calculation_Save_Load", "Save_Window_Limit_Text_2"));
+    const auto b = said->content_bounds();
+    EXPECT_GE(b.y, Field()->content_bounds().y + Field()->content_bounds().h);
+    EXPECT_LE(b.y + b.h, Button("Save")->content_bounds().y);
+
+    Save_As(c.typed);
+    if (c.saved) {
+      EXPECT_EQ(Alert_Title(), "Save Successful");
+      EXPECT_EQ(Slot().size(), 1u);
+      continue;
+    }
+    EXPECT_EQ(Alert_Title(), "Please Try Again");
+    EXPECT_NE(Find_Text(app->Top_Layer.get(), Text("Calculation_Save_Load", "Alert_Message_Too_Many_Characters_1") +
+                                                  "60" +
+                                                  Text("Calculation_Save_Load", "Alert_Message_Too_Many_Characters_2") +
+                                                  "\n"),
+              nullptr);
+    EXPECT_EQ(Slot(), json::array());
+    Answer("OK");
+    EXPECT_EQ(Field()->text, c.typed);  // kept for the user to shorten
+  }
+}
+
 TEST_F(Save_Window, AnExistingNameIsOverwrittenInPlaceOnlyAfterYes) {
   const json others = json::array({Entry("Shop", json::array({"20 A"})), Entry("Pump Feeder", json::array({"15 A", 1})), Entry("Yard", json::array({7}))});
   const json elsewhere = json::array({Entry("Pump Feeder", json::array({"other"}))});
