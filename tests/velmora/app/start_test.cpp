@@ -260,5 +260,15 @@ TEST_F(StartTest, TermsAcceptedOnADeviceThatCannotStoreThemStayAcceptedForTheRun
   host->tap(20, app->Header->Bottom_Of_Header - 20);
   host->advance(1000);
   EXPECT_TRUE(Flag("Main_Menu_Active"));
+  app->Header->Main_Menu_Window_Close();
+  host->advance(1000);
+
+  // Entered again, the calculation knows from this run that its help has been seen.
+  app->Functions->Change_Scene(velmora::App::Home_Scene_Name, {.time = 0});
+  host->advance(1500);
+  ASSERT_TRUE(host->tap_text("Conductor Ampacity"));
+  host->advance(1500);
+  EXPECT_EQ(app->Scenes->current_name(), velmora::App::Calculation_Scene_Name);
+  EXPECT_FALSE(Flag("Help_Window_Active") || Flag("Help_Window_Transition"));
   fs::remove(documents);
 }

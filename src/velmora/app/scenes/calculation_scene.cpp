@@ -19,7 +19,8 @@ constexpr float Control_Width = 200;
 }
 
 Calculation_Scene::Calculation_Scene(App& app) : app_(app), tables_(Build_Reference_Tables(app.Header->Language_Text)) {
-  if (auto stored = app_.Save_Me->Load_File("User_Settings")) settings_ = *stored;
+  // The document as stored; when it cannot be read, the header's record of this run.
+  settings_ = User_Settings::Load(*app_.Save_Me).value_or(app_.Header->User_Settings);
   // The last scene to install a hook owns it; once this scene is gone its hooks do nothing.
   auto& f = *app_.Functions;
   std::weak_ptr<bool> alive = alive_;
