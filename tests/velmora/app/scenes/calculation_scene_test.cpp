@@ -7,6 +7,8 @@
 #include "velmora/app/toolkit/user_input.h"
 #include "velmora/app/toolkit/user_list.h"
 #include "velmora/core/user_settings.h"
+#include "velmora/reference/results.h"
+#include "velmora/reference/tables.h"
 
 namespace scene_test {
 namespace {
@@ -190,6 +192,69 @@ TEST_F(Calculation, LoadingTheAmpacityFormPutsNumbersBackWithoutConversion) {
   // Nothing loaded for an empty list.
   F().Load_Calculation_Function({});
   EXPECT_EQ(scene.Controls()[0].List->Get_Selection(), "Copper");
+}
+
+TEST_F(Calculation, ASavedTemperatureComesBackInTheUnitInForceWithTheSameAnswer) {
+  const std::string R75 = "75\u00B0C (167\u00B0F) NEC 310.15(B)16";
+  auto use = [this](const char* unit) {
+    app->Header->Write_Settings([unit](nlohmann::json& r) { r["Temperature"] = unit; });
+    app->Header->Units = velmora::Derive_Units("Standard", unit);
+  };
+  auto conductor = [this](velmora::Calculation_Scene& scene) {
+    const auto r = velmora::Compute_Results(*scene.Calculation(), scene.Values(),
+                                            velmora::Build_Reference_Tables(app->Header->Language_Text),
+                                            app->Header->Language_Text, app->Header->Units);
+    return r.Results_Text.find("Conductor Size: 4/0\n") != std::string::npos;
+  };
+
+  // A 200 A feeder at 40 degrees Celsius, saved through the results window.
+  use("Celsius");
+  {
+    auto& scene = Open(Conductor_Ampacity);
+    F().Load_Calculation_Function({.Variables = {"Copper", R75, std::string("200"), 40.0, 3.0, 1.0}});
+    EXPECT_TRUE(conductor(scene));
+    Tap_Bar("Results");
+    stage.advance(600);
+    ASSERT_TRUE(Tap_Text("Save"));
+    stage.advance(500);
+    ASSERT_NE(stage.text_focus(), nullptr);
+    stage.text_input("Feeder");
+    stage.text_submit();
+    stage.advance(500);
+    ASSERT_TRUE(Tap_Text("OK"));
+    stage.advance(1000);
+    app->Header->Results_Window_Close();
+    stage.advance(1000);
+    Back_Home();
+  }
+  std::ifstream in(documents / "Saved_Calculations.json");
+  const auto entry = nlohmann::json::parse(in, nullptr, false)[36][0];
+  EXPECT_EQ(entry["Name"], "Feeder");
+  EXPECT_EQ(entry["Temperature"], "Celsius");
+  EXPECT_EQ(entry["Variables"][3], 40);  // the value itself as it was typed
+
+  // Loaded under Fahrenheit: 104 degrees, and still 4/0.
+  use("Fahrenheit");
+  auto& scene = Open(Conductor_Ampacity);
+  Tap_Bar("Load");
+  stage.advance(600);
+  ASSERT_TRUE(Tap_Text("Feeder"));
+  stage.advance(700);
+  const auto& field = scene.Controls()[3].Input;
+  EXPECT_EQ(field->Get_Selection(), velmora::Stored_Value(104.0));
+  EXPECT_EQ(field->Shown_Text(), "104\u00B0F");
+  EXPECT_TRUE(conductor(scene));
+
+  // An entry saved before units were recorded comes back as it was saved.
+  F().Load_Calculation_Function({.Variables = {"Copper", R75, std::string("200"), 40.0, 3.0, 1.0}});
+  EXPECT_EQ(field->Get_Selection(), velmora::Stored_Value(40.0));
+  // A number typed as text converts too; a text that is no number is left alone.
+  F().Load_Calculation_Function(
+      {.Variables = {"Copper", R75, std::string("200"), std::string("40"), 3.0, 1.0}, .Temperature = "Celsius"});
+  EXPECT_EQ(field->Get_Selection(), velmora::Stored_Value(104.0));
+  F().Load_Calculation_Function(
+      {.Variables = {"Copper", R75, std::string("200"), std::string("warm"), 3.0, 1.0}, .Temperature = "Celsius"});
+  EXPECT_EQ(field->Get_Selection(), velmora::Stored_Value(std::string("warm")));
 }
 
 TEST_F(Calculation, ACelsiusSettingShowsTheTemperatureDefaultIn26Degrees) {
