@@ -72,11 +72,6 @@ SDL_Rect Canvas::drawable(const SDL_Rect& r) const {
   return out;
 }
 
-namespace {
-// x / 255, rounded, for x up to 255 * 255.
-inline Uint32 div255(Uint32 x) { return (x + 128 + ((x + 128) >> 8)) >> 8; }
-}  // namespace
-
 void Canvas::direct_blit(SDL_Surface* src, const SDL_Rect& from, int x, int y, const Color& tint, float alpha,
                          bool glyph) {
   const SDL_Rect box = drawable({x, y, from.w, from.h});
