@@ -1,0 +1,30 @@
+#pragma once
+// Random use of the whole application from a seed: touches on texts and anywhere,
+// drags, back keys, rotations, typed text and waits, on the manual clock, with the
+// application's promises checked after every step.
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace monkey {
+
+struct Options {
+  uint64_t seed = 1;
+  long events = 1000;
+  // Where the documents live; a fresh folder is made (and removed) when empty.
+  std::filesystem::path documents;
+};
+
+struct Result {
+  long events = 0;        // steps taken
+  long restarts = 0;      // the application ended the way it may and was started again
+  long long_waits = 0;    // waits after which every window had to be still
+  std::string failure;    // empty when every check held
+  std::vector<std::string> trail;  // the last steps before a failure
+};
+
+Result Run(const Options& options);
+
+}  // namespace monkey
