@@ -107,6 +107,7 @@ class Run_State {
     for (const auto& [name, value] : host_->flags().read())
       if (value) r_.failure += " " + name;
     r_.failure += "; scene " + app_->Scenes->current_name();
+    if (!o_.failure_shot.empty()) host_->screenshot(o_.failure_shot);
   }
 
   void Step() {
@@ -177,6 +178,10 @@ class Run_State {
       Start();
       return;
     }
+    for (const auto& [name, value] : host_->flags().read())
+      if (value) r_.windows_seen.insert(name);
+    if (app_->Scenes->current_name() == velmora::App::Calculation_Scene_Name)
+      r_.calculations_seen.insert(stage::value_or<std::string>(app_->Scenes->variable("Calculation_Name"), ""));
     for (const char* name : {"User_Settings.json", "Saved_Calculations.json"}) {
       std::ifstream in(documents_ / name, std::ios::binary);
       if (!in) continue;

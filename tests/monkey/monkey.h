@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,8 @@ struct Options {
   long events = 1000;
   // Where the documents live; a fresh folder is made (and removed) when empty.
   std::filesystem::path documents;
+  // When set, the screen at a failure is saved there as a PNG file.
+  std::filesystem::path failure_shot;
 };
 
 struct Result {
@@ -23,6 +26,8 @@ struct Result {
   long long_waits = 0;    // waits after which every window had to be still
   std::string failure;    // empty when every check held
   std::vector<std::string> trail;  // the last steps before a failure
+  std::set<std::string> windows_seen;       // every flag that was ever set
+  std::set<std::string> calculations_seen;  // header titles of the calculations entered
 };
 
 Result Run(const Options& options);
