@@ -25,7 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   auto& calculator = *h.app->Calculator;
   FuzzedDataProvider in(data, size);
   calculator.Show_Calculator();
-  h.stage.advance(400);
+  h.stage.advance(150);  // slid in: 125 ms
   FUZZ_CHECK(calculator.Calculator_Active);
   while (in.remaining_bytes() > 0) {
     const uint8_t pick = in.ConsumeIntegral<uint8_t>();
@@ -40,7 +40,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FUZZ_CHECK(Characters(shown) <= static_cast<size_t>(calculator.Max_String_Length) || shown == "Error");
   }
   calculator.Destroy();
-  h.stage.advance(600);
+  h.stage.advance(150);
   FUZZ_CHECK(!calculator.Calculator_Active && !calculator.Calculator_Transition);
   if (h.stage.orientation() != stage::Orientation::portrait) {
     h.stage.rotate(stage::Orientation::portrait);
