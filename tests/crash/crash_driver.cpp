@@ -77,8 +77,7 @@ class Driver {
         "crash-safety: %ld kills, %ld saves reported done and found on disk, %ld reported failed, "
         "%ld kills during a save, %ld temporary files left by kills, largest document %zu bytes, %.1f s, "
         "%ld faults\n",
-        f_.kills, f_.settled, f_.failed, f_.cut_mid_save, f_.temporary_files, f_.largest_document, seconds,
-        f_.faults);
+        f_.kills, f_.settled, f_.failed, f_.cut_mid_save, f_.temporary_files, f_.largest_document, seconds, f_.faults);
     return f_.faults == 0 ? 0 : 1;
   }
 

@@ -71,8 +71,9 @@ class Saver {
   json Random_Variables() {
     json variables = json::array();
     const int count = Uniform(1, 9);
-    static const char* captions[] = {"Copper", "Aluminum", "12 AWG", "4/0", "75\u00B0C (167\u00B0F) NEC 310.15(B)16",
-                                     "Rigid Metal Conduit (RMC)", "{[,]}\"\\", ""};
+    static const char* captions[] = {
+        "Copper",    "Aluminum", "12 AWG", "4/0", "75\u00B0C (167\u00B0F) NEC 310.15(B)16", "Rigid Metal Conduit (RMC)",
+        "{[,]}\"\\", ""};
     for (int i = 0; i < count; ++i) {
       if (Uniform(0, 2) == 0) variables.push_back(Uniform(-40, 5000) / 4.0);
       else variables.push_back(captions[Uniform(0, 7)]);

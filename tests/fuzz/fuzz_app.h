@@ -11,25 +11,24 @@ namespace fuzz {
 
 struct App_Harness {
   App_Harness() : documents(Fresh_Folder("app-documents")) {
-    Write_File(documents / "User_Settings.json",
-               nlohmann::json{{"Toggle", false},
-                              {"Accepted", true},
-                              {"Language", 1},
-                              {"Measurement", "Standard"},
-                              {"Code_Release", "NEC 2014"},
-                              {"Temperature", "Fahrenheit"},
-                              {"Theme", "Dark"},
-                              {"Whats_New_Number", 1999},
-                              {"Bender_Type", "Hand Bender"},
-                              {"First_Help", std::vector<int>(217, 0)}}
-                   .dump());
+    Write_File(documents / "User_Settings.json", nlohmann::json{{"Toggle", false},
+                                                                {"Accepted", true},
+                                                                {"Language", 1},
+                                                                {"Measurement", "Standard"},
+                                                                {"Code_Release", "NEC 2014"},
+                                                                {"Temperature", "Fahrenheit"},
+                                                                {"Theme", "Dark"},
+                                                                {"Whats_New_Number", 1999},
+                                                                {"Bender_Type", "Hand Bender"},
+                                                                {"First_Help", std::vector<int>(217, 0)}}
+                                                     .dump());
     storage = std::make_unique<stage::storage>(documents);
     stage.set_screen(320, 480, stage::Orientation::portrait);
-    app = std::make_unique<velmora::App>(velmora::App_Environment{
-        .Stage = stage,
-        .Services = services,
-        .System = {.platform_name = "Linux", .target_store = "none", .simulator = false},
-        .Storage = *storage});
+    app = std::make_unique<velmora::App>(
+        velmora::App_Environment{.Stage = stage,
+                                 .Services = services,
+                                 .System = {.platform_name = "Linux", .target_store = "none", .simulator = false},
+                                 .Storage = *storage});
     stage.advance(1500);
   }
 

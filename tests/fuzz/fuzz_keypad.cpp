@@ -12,10 +12,9 @@
 
 namespace {
 
-const char* Keys[] = {"0",       "1",       "2",       "3",       "4",       "5",          "6",
-                      "7",       "8",       "9",       ".",       "-",       "deleteBack", "numPad0",
-                      "numPad5", "numPad9", "numPad.", "numPad-", "a",       "space",      "numPadEnter",
-                      "enter"};
+const char* Keys[] = {"0",       "1",       "2", "3",     "4",           "5",       "6",       "7",
+                      "8",       "9",       ".", "-",     "deleteBack",  "numPad0", "numPad5", "numPad9",
+                      "numPad.", "numPad-", "a", "space", "numPadEnter", "enter"};
 
 size_t Count(const std::string& s, char c) { return static_cast<size_t>(std::count(s.begin(), s.end(), c)); }
 
@@ -36,12 +35,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (in.ConsumeBool()) fallback = static_cast<double>(in.ConsumeIntegralInRange<int>(-5, 100));
   const bool minus = in.ConsumeBool(), no_decimal = in.ConsumeBool();
 
-  auto field = h.app->Functions->Create_User_Input({.X = 160, .Y = 300, .Width = 200.f, .Caption = start,
-                                                    .Title = "Amperage", .Minus_Active = minus,
+  auto field = h.app->Functions->Create_User_Input({.X = 160,
+                                                    .Y = 300,
+                                                    .Width = 200.f,
+                                                    .Caption = start,
+                                                    .Title = "Amperage",
+                                                    .Minus_Active = minus,
                                                     .Disable_Decimal = no_decimal,
                                                     .Display_Group = h.app->Scene_Layer});
-  keyboard.Show_User_Input({.User_Input = field, .Input_Caption = start, .Default_Caption = fallback,
-                            .Title = "Amperage", .Minus_Active = minus, .Disable_Decimal = no_decimal});
+  keyboard.Show_User_Input({.User_Input = field,
+                            .Input_Caption = start,
+                            .Default_Caption = fallback,
+                            .Title = "Amperage",
+                            .Minus_Active = minus,
+                            .Disable_Decimal = no_decimal});
   h.stage.advance(in.ConsumeIntegralInRange<int>(0, 450));
 
   const std::string initial = velmora::Stored_Text(start);

@@ -33,8 +33,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FuzzedDataProvider in(data, size);
   const auto& catalogue = velmora::Calculation_Catalogue();
   const auto& calculation = catalogue[in.ConsumeIntegralInRange<size_t>(0, catalogue.size() - 1)];
-  const auto units = velmora::Derive_Units(in.ConsumeBool() ? "Metric" : "Standard",
-                                           in.ConsumeBool() ? "Celsius" : "Fahrenheit");
+  const auto units =
+      velmora::Derive_Units(in.ConsumeBool() ? "Metric" : "Standard", in.ConsumeBool() ? "Celsius" : "Fahrenheit");
 
   velmora::Results_Array values;
   const int count = static_cast<int>(calculation.Inputs.size()) + in.ConsumeIntegralInRange<int>(-1, 1);

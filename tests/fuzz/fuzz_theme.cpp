@@ -20,7 +20,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FUZZ_CHECK(fraction(c.Red) && fraction(c.Green) && fraction(c.Blue) && fraction(c.Opacity));
   }
   for (const auto& key : table.Alpha_Keys()) FUZZ_CHECK(fraction(table.Alpha(key)));
-  if (!table.Has_Color("\x01 no such key")) FUZZ_CHECK(table.Get("\x01 no such key") == velmora::Theme_Table::Missing_Color);
+  if (!table.Has_Color("\x01 no such key"))
+    FUZZ_CHECK(table.Get("\x01 no such key") == velmora::Theme_Table::Missing_Color);
   const auto parsed = nlohmann::json::parse(bytes, nullptr, false);
   if (!parsed.is_discarded()) {
     const auto direct = velmora::Theme_Table::From_Resource(parsed);

@@ -22,10 +22,10 @@ namespace {
 
 // Windows the design never shows together, both open and still.
 const std::pair<const char*, const char*> Exclusive[] = {
-    {"Main_Menu", "Calculator"},          // each closes the other as it opens
-    {"Main_Menu", "Help_Window"},         // the menu closes the help; the help waits for the menu
-    {"Main_Menu", "User_Agreement"},      // the menu button ignores touches until the terms are accepted
-    {"Keyboard", "User_List"},            // one input tool at a time
+    {"Main_Menu", "Calculator"},      // each closes the other as it opens
+    {"Main_Menu", "Help_Window"},     // the menu closes the help; the help waits for the menu
+    {"Main_Menu", "User_Agreement"},  // the menu button ignores touches until the terms are accepted
+    {"Keyboard", "User_List"},        // one input tool at a time
     {"Results_Window", "Load_Calculation_Window"},
 };
 // Windows that only stand on another one.
@@ -35,16 +35,16 @@ const std::pair<const char*, const char*> Needs[] = {
     {"Save_Calculation_Window", "Results_Window"},
 };
 
-const char* Texts_To_Type[] = {"Kitchen feeder", "  Panel B  ", "abc", "Pump 2\n", "{[,]}\"\\", "\n",
-                               "\u00C9t\u00E9 \u2248 40\u00B0C", "x"};
+const char* Texts_To_Type[] = {
+    "Kitchen feeder", "  Panel B  ", "abc", "Pump 2\n", "{[,]}\"\\", "\n", "\u00C9t\u00E9 \u2248 40\u00B0C", "x"};
 
 class Run_State {
  public:
   explicit Run_State(const Options& o) : o_(o), random_(o.seed) {
     documents_ = o.documents;
     if (documents_.empty()) {
-      documents_ = fs::temp_directory_path() / ("velmora-monkey-" + std::to_string(::getpid()) + "-" +
-                                                std::to_string(o.seed));
+      documents_ =
+          fs::temp_directory_path() / ("velmora-monkey-" + std::to_string(::getpid()) + "-" + std::to_string(o.seed));
       own_documents_ = true;
     }
     fs::remove_all(documents_);
@@ -91,9 +91,7 @@ class Run_State {
       if (n == name) return v;
     return false;
   }
-  bool Still(const std::string& window) const {
-    return Flag(window + "_Active") && !Flag(window + "_Transition");
-  }
+  bool Still(const std::string& window) const { return Flag(window + "_Active") && !Flag(window + "_Transition"); }
 
   void Note(std::string step) {
     trail_.push_back(std::to_string(r_.events) + ": " + step);
@@ -138,8 +136,8 @@ class Run_State {
       const float x1 = vp.origin_x + Coordinate(vp.visible_width), y1 = vp.origin_y + Coordinate(vp.visible_height);
       const float x2 = vp.origin_x + Coordinate(vp.visible_width), y2 = vp.origin_y + Coordinate(vp.visible_height);
       const int ms = Uniform(0, 600);
-      step << "drag " << stage::format_number(x1) << " " << stage::format_number(y1) << " "
-           << stage::format_number(x2) << " " << stage::format_number(y2) << " " << ms;
+      step << "drag " << stage::format_number(x1) << " " << stage::format_number(y1) << " " << stage::format_number(x2)
+           << " " << stage::format_number(y2) << " " << ms;
       host_->drag(x1, y1, x2, y2, ms);
     } else if (pick < 75) {
       step << "key back";
@@ -147,8 +145,7 @@ class Run_State {
     } else if (pick < 79) {
       static const stage::Orientation turns[] = {stage::Orientation::portrait, stage::Orientation::landscape_left,
                                                  stage::Orientation::landscape_right,
-                                                 stage::Orientation::portrait_upside_down,
-                                                 stage::Orientation::face_up};
+                                                 stage::Orientation::portrait_upside_down, stage::Orientation::face_up};
       const auto turn = turns[Uniform(0, 4)];
       step << "rotate " << stage::orientation_name(turn);
       host_->rotate(turn);

@@ -21,11 +21,11 @@ struct Options {
 };
 
 struct Result {
-  long events = 0;        // steps taken
-  long restarts = 0;      // the application ended the way it may and was started again
-  long long_waits = 0;    // waits after which every window had to be still
-  std::string failure;    // empty when every check held
-  std::vector<std::string> trail;  // the last steps before a failure
+  long events = 0;                          // steps taken
+  long restarts = 0;                        // the application ended the way it may and was started again
+  long long_waits = 0;                      // waits after which every window had to be still
+  std::string failure;                      // empty when every check held
+  std::vector<std::string> trail;           // the last steps before a failure
   std::set<std::string> windows_seen;       // every flag that was ever set
   std::set<std::string> calculations_seen;  // header titles of the calculations entered
 };

@@ -43,10 +43,11 @@ int main(int argc, char** argv) {
     }
   }
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  std::printf("monkey: seeds %llu to %llu, %ld events, %ld restarts, %ld long waits, %ld failing seeds, %.1f s, "
-              "%.0f events/s\n",
-              static_cast<unsigned long long>(first), static_cast<unsigned long long>(first + seeds - 1), total,
-              restarts, waits, failed, seconds, total / seconds);
+  std::printf(
+      "monkey: seeds %llu to %llu, %ld events, %ld restarts, %ld long waits, %ld failing seeds, %.1f s, "
+      "%.0f events/s\n",
+      static_cast<unsigned long long>(first), static_cast<unsigned long long>(first + seeds - 1), total, restarts,
+      waits, failed, seconds, total / seconds);
   std::printf("monkey: %zu flags seen set, %zu calculations entered\n", windows.size(), calculations.size());
   return failed == 0 ? 0 : 1;
 }
