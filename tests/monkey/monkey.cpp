@@ -61,9 +61,11 @@ class Run_State {
     while (r_.events < o_.events && r_.failure.empty()) {
       Step();
       ++r_.events;
+      if (!r_.failure.empty() && o_.keep_going) Go_On();
     }
     if (r_.failure.empty()) Long_Wait();
     if (!r_.failure.empty()) r_.trail.assign(trail_.begin(), trail_.end());
+    Finish_Keep_Going();
     return r_;
   }
 
@@ -97,6 +99,24 @@ class Run_State {
     trail_.push_back(std::to_string(r_.events) + ": " + step);
     if (trail_.size() > 40) trail_.pop_front();
   }
+  // Keeps the first failure with its trail, notes the later ones, and starts again.
+  void Go_On() {
+    if (first_failure_.empty()) {
+      first_failure_ = r_.failure;
+      first_trail_.assign(trail_.begin(), trail_.end());
+    } else {
+      r_.later_failures.push_back(r_.failure);
+    }
+    r_.failure.clear();
+    Start();
+  }
+  void Finish_Keep_Going() {
+    if (first_failure_.empty()) return;
+    if (!r_.failure.empty()) r_.later_failures.push_back(r_.failure);
+    r_.failure = first_failure_;
+    r_.trail = first_trail_;
+  }
+
   void Fail(const std::string& what) {
     if (!r_.failure.empty()) return;
     r_.failure = "seed " + std::to_string(o_.seed) + ", step " + std::to_string(r_.events) + ": " + what;
@@ -113,7 +133,9 @@ class Run_State {
     const bool may_end =
         Flag("Exit_Alert_Active") || Flag("User_Agreement_Active") || Flag("User_Agreement_Transition");
     const auto& vp = host_->stage().viewport();
-    const int pick = Uniform(0, 99);
+    int pick = Uniform(0, 99);
+    // A second back key on the exit question leaves; keep it rare so that runs go deep.
+    if (pick >= 66 && pick < 75 && may_end && Uniform(0, 9) != 0) pick = 90;
     std::ostringstream step;
     if (pick < 40) {
       const auto texts = host_->visible_texts();
@@ -175,8 +197,10 @@ class Run_State {
       Start();
       return;
     }
-    for (const auto& [name, value] : host_->flags().read())
+    for (const auto& [name, value] : host_->flags().read()) {
+      r_.windows_known.insert(name);
       if (value) r_.windows_seen.insert(name);
+    }
     if (app_->Scenes->current_name() == velmora::App::Calculation_Scene_Name)
       r_.calculations_seen.insert(stage::value_or<std::string>(app_->Scenes->variable("Calculation_Name"), ""));
     for (const char* name : {"User_Settings.json", "Saved_Calculations.json"}) {
@@ -212,6 +236,8 @@ class Run_State {
   std::unique_ptr<stage::Headless_Host> host_;
   velmora::App* app_ = nullptr;
   std::deque<std::string> trail_;
+  std::string first_failure_;
+  std::vector<std::string> first_trail_;
   Result r_;
 };
 

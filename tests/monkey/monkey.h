@@ -18,6 +18,9 @@ struct Options {
   std::filesystem::path documents;
   // When set, the screen at a failure is saved there as a PNG file.
   std::filesystem::path failure_shot;
+  // Long runs: after a failure the application is started afresh on the same documents
+  // and the run goes on; every failure is listed in `later_failures` after the first.
+  bool keep_going = false;
 };
 
 struct Result {
@@ -25,8 +28,10 @@ struct Result {
   long restarts = 0;                        // the application ended the way it may and was started again
   long long_waits = 0;                      // waits after which every window had to be still
   std::string failure;                      // empty when every check held
-  std::vector<std::string> trail;           // the last steps before a failure
+  std::vector<std::string> trail;           // the last steps before the first failure
+  std::vector<std::string> later_failures;  // with keep_going
   std::set<std::string> windows_seen;       // every flag that was ever set
+  std::set<std::string> windows_known;      // every flag the application registers
   std::set<std::string> calculations_seen;  // header titles of the calculations entered
 };
 

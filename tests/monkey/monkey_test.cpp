@@ -24,35 +24,32 @@ TEST(Monkey, RandomUseKeepsEveryPromise) {
   }
 }
 
-// The menu button touched while the help window is still zooming in: the menu opens
-// (it closes only a help window that is open), the help window finishes opening, and
-// both stay open, the help window over the menu.
+// The main menu and a calculation's help window both open and still, the help window
+// over the menu. In seed 115 the menu button is touched while the first-time help is
+// still opening: the menu closes only a help window that is open.
 TEST(Monkey, DISABLED_MenuOpenedWhileTheHelpWindowOpensLeavesBothOpen) {
-  for (uint64_t seed : {46, 47, 53, 54}) {
+  for (uint64_t seed : {115, 149, 189}) {
     SCOPED_TRACE("seed " + std::to_string(seed));
     Expect_Holds(seed, 1500);
   }
 }
 
 // The calculator and the main menu opened close together, one while the other still
-// moves: each closes only the other when it is open and still, so both end up open.
+// moves: each closes the other only when it is open and still, so both end up open.
 TEST(Monkey, DISABLED_CalculatorAndMenuOpenedTogetherStayOpenTogether) {
-  for (uint64_t seed : {24, 39, 184}) {
+  for (uint64_t seed : {24, 38, 184}) {
     SCOPED_TRACE("seed " + std::to_string(seed));
-    Expect_Holds(seed, 3000);
+    Expect_Holds(seed, 2500);
   }
 }
 
-// On the home scene after a return from a calculation: the on-screen keyboard and a
-// selection list window both open and still (a window of the calculation left behind
-// when the scene changed).
-TEST(Monkey, DISABLED_KeyboardAndSelectionListOpenTogether) { Expect_Holds(35, 1500); }
-
-// The settings selection window open and still with the menu's secondary window closed
-// under it.
-TEST(Monkey, DISABLED_SettingsSelectionLeftOpenWithoutTheMenu) { Expect_Holds(52, 1500); }
-
-// The save window open and still after the results window under it has closed.
-TEST(Monkey, DISABLED_SaveWindowLeftOpenWithoutTheResults) { Expect_Holds(166, 1500); }
+// The save window open and still after the results window under it has closed. In
+// seed 94 the results window is touched away while the save window zooms in over it.
+TEST(Monkey, DISABLED_SaveWindowLeftOpenWithoutTheResults) {
+  for (uint64_t seed : {8, 94, 126}) {
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    Expect_Holds(seed, 2500);
+  }
+}
 
 }  // namespace
