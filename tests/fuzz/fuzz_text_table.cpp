@@ -29,7 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   // The catalogue's lookups on a table that may lack anything or hold the wrong kinds.
   const auto names = velmora::Calculation_Names(table);
-  FUZZ_CHECK(names.size() == 13);
+  FUZZ_CHECK(names.size() == velmora::Calculation_Catalogue().size());
   for (const auto& calculation : velmora::Calculation_Catalogue()) {
     (void)velmora::Help_Window_Main_Text(table, calculation);
     for (const auto& input : calculation.Inputs) (void)velmora::Input_Title(table, input);
