@@ -57,7 +57,11 @@ void Scene_Manager::apply_change(const std::string& name, Scene_Change change) {
   }
   note(name + ":show:will");
   entry.scene->show(Scene_Phase::will, to_view, change.params);
-  previous_ = from;
+  // A scene removed and entered again (a reload) keeps the previous scene it had; any
+  // other scene entered after a removal follows the one removed.
+  if (!from.empty()) previous_ = from;
+  else if (name != vacated_) previous_ = vacated_;
+  vacated_.clear();
   current_ = name;
 
   const double t = change.effect == Scene_Effect::none ? 0 : change.time;
@@ -143,7 +147,10 @@ void Scene_Manager::destroy_entry(const std::string& name) {
       v->remove_self();
     }
   }
-  if (name == current_) current_.clear();
+  if (name == current_) {
+    current_.clear();
+    vacated_ = name;
+  }
 }
 
 void Scene_Manager::remove_scene(const std::string& name) {

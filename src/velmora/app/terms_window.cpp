@@ -126,8 +126,7 @@ void Header::Accept_Terms() {
 
 void Header::Decline_Terms() {
   // Nothing is written: the terms are shown again at the next start.
-  app.Services.request_exit();
-  app.Stage.request_exit();
+  app.Functions->End_Application();
 }
 
 }  // namespace velmora

@@ -200,3 +200,21 @@ TEST_F(SceneTest, RemovingTheCurrentSceneLetsItBeEnteredAgainFresh) {
                                            "Calc:create:Box Fill", "Calc:show:will", "Calc:show:did"}));
   EXPECT_EQ(layer->size(), 1u);
 }
+
+TEST_F(SceneTest, ASceneRemovedAndEnteredAgainKeepsItsPreviousScene) {
+  scenes->go_to("Home");
+  stage.flush_deferred();
+  scenes->go_to("Calc");
+  stage.flush_deferred();
+  ASSERT_EQ(scenes->previous_name(), "Home");
+  scenes->remove_scene("Calc");
+  scenes->go_to("Calc");
+  stage.flush_deferred();
+  EXPECT_EQ(scenes->current_name(), "Calc");
+  EXPECT_EQ(scenes->previous_name(), "Home");
+  // A different scene entered after a removal has the removed one as its previous.
+  scenes->remove_scene("Calc");
+  scenes->go_to("Home");
+  stage.flush_deferred();
+  EXPECT_EQ(scenes->previous_name(), "Calc");
+}

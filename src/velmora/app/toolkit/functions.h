@@ -29,6 +29,7 @@
 #include "stage/widgets/table_view.h"
 #include "velmora/app/app.h"
 #include "velmora/app/header.h"
+#include "velmora/app/toolkit/back_rules.h"
 #include "velmora/core/properties.h"
 #include "velmora/reference/values.h"
 
@@ -412,6 +413,9 @@ class Functions {
   // The back key: closes the topmost window, returns to the home scene, or asks about
   // leaving the application.
   void Back_Key_Handler();
+  // What the back key sees: every window's state, the scene and whether it changes.
+  Back_Situation Current_Back_Situation() const;
+  Window_Life Alert_State() const;
   // Ends the application the platform's way.
   void End_Application();
 
@@ -424,6 +428,7 @@ class Functions {
   friend class User_Alert;
   void Close_Alert(const std::shared_ptr<User_Alert>& alert);
 
+  std::weak_ptr<User_Alert> current_alert_;
   bool button_animation_lock_ = false;
   std::string previous_orientation_type_ = "portrait";
   bool screenshot_running_ = false;
