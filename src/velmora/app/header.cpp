@@ -175,12 +175,10 @@ void Header::Header_Orientation_Handler(const Orientation_Request& request) {
   bar_->set_size(width, static_cast<float>(Header_Height));
   Bottom_Of_Header = top + Header_Height;
 
-  Header_Title->set_font(Bold_Font(app), title_size_);
-  Header_Title->set_text(app.Functions->Truncate_String(
-      {.Text = Header_Title_Full_Text, .Width = width - 100, .Font_Name = Bold_Font(app), .Font_Size = title_size_}));
-  // While the title is moving its own animation places it.
-  if (!app.Stage.transitioning(Header_Title.get()))
-    Header_Title->set_position(left + width / 2, top + static_cast<float>(Header_Height) / 2);
+  // A title still sliding is put in its place at once: its slide was laid out for the
+  // screen before the turn.
+  app.Stage.cancel_transitions(Header_Title.get());
+  Place_Header_Title();
 
   background_->set_position(left, top);
   background_->set_size(width, vp.visible_height);
@@ -203,15 +201,25 @@ void Header::Header_Orientation_Handler(const Orientation_Request& request) {
 void Header::Set_Header_Text(const Header_Text_Request& request) {
   if (!request.Text) return;
   Header_Title_Full_Text = *request.Text;
-  const std::string shown = app.Functions->Truncate_String(
-      {.Text = *request.Text, .Width = app.Stage.viewport().visible_width - 100, .Font_Name = Bold_Font(app), .Font_Size = 18});
   auto title = Header_Title;
-  app.Stage.transition_to(title, {.y = -200.f, .time = 500, .on_complete = [this, title, shown] {
+  app.Stage.cancel_transitions(title.get());
+  app.Stage.transition_to(title, {.y = -200.f, .time = 500, .on_complete = [this, title] {
                                     if (!title) return;
-                                    title->set_text(shown);
-                                    const float centre = app.Stage.viewport().origin_y + static_cast<float>(Header_Height) / 2;
+                                    // Shortened and placed for the screen as it is now.
+                                    Place_Header_Title();
+                                    const float centre = title->y;
+                                    title->y = -200.f;
                                     app.Stage.transition_to(title, {.y = centre, .time = 500, .delay = 100});
                                   }});
+}
+
+void Header::Place_Header_Title() {
+  const auto& vp = app.Stage.viewport();
+  const float width = vp.visible_width;
+  Header_Title->set_font(Bold_Font(app), title_size_);
+  Header_Title->set_text(app.Functions->Truncate_String(
+      {.Text = Header_Title_Full_Text, .Width = width - 100, .Font_Name = Bold_Font(app), .Font_Size = title_size_}));
+  Header_Title->set_position(vp.origin_x + width / 2, vp.origin_y + static_cast<float>(Header_Height) / 2);
 }
 
 }  // namespace velmora

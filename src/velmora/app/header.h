@@ -183,6 +183,8 @@ class Header {
   std::shared_ptr<Save_Window_State> save_window_;
 
   void Build_Header_Bar();
+  // The title shortened to the bar and centred in it, for the screen as it is now.
+  void Place_Header_Title();
   stage::Ref<stage::Group> terms_window_;
   bool terms_closing_ = false;
   void Layout_Terms_Window(const Orientation_Request& request);

@@ -176,7 +176,8 @@ struct Calculator::State : std::enable_shared_from_this<State> {
     if (h.Help_Window_Active) {
       h.Help_Window_Close();
       delay = Help_Close_Delay;
-    } else if (h.Main_Menu_Active) {
+    } else if (h.Main_Menu_Active || h.Main_Menu_Transition) {
+      // Also a menu still sliding in: the two are never open together.
       delay = h.Main_Menu_Secondary_Window_Active ? Menu_And_Window_Close_Delay : Menu_Close_Delay;
       h.Main_Menu_Window_Close();
     }
@@ -218,6 +219,8 @@ struct Calculator::State : std::enable_shared_from_this<State> {
     closing = true;  // from here on a rotation lays nothing out
     calc.Calculator_Transition = true;
     Release_Keys();
+    if (wait) S().cancel_timer(wait);
+    wait = 0;
     if (slide) S().cancel_transition(slide);
     std::weak_ptr<State> weak = weak_from_this();
     slide = S().transition_to(group, {.y = Screen_Bottom(),
@@ -390,9 +393,14 @@ struct Calculator::State : std::enable_shared_from_this<State> {
     auto& fonts = S().fonts();
     const float limit = Text_Width();
     float size = t->font_size();
-    auto wide = [&](float s) { return fonts.measure(t->font(), s, t->text()) > limit; };
+    // Wider than the display less its margins, or taller than the display (the landscape
+    // display is low: at the largest size its digits would run under the header bar).
+    const float display_height = S().viewport().visible_height / 5;
+    auto tall = [&](float s) { return fonts.line_height(t->font(), s) > display_height - Text_Drop; };
+    auto wide = [&](float s) { return fonts.measure(t->font(), s, t->text()) > limit || tall(s); };
     while (wide(size) && size > Smallest_Text) --size;
     while (!wide(size) && size < Largest_Text) ++size;
+    while (tall(size) && size > Smallest_Text) --size;
     t->set_font(t->font(), size);
     const auto& vp = S().viewport();
     t->set_position(vp.origin_x + vp.visible_width - Text_Margin, vp.visible_height / 5 - Text_Drop);
@@ -427,7 +435,14 @@ struct Calculator::State : std::enable_shared_from_this<State> {
     if (op == "+") value = *a + *b;
     else if (op == "-") value = *a - *b;
     else if (op == "x") value = *a * *b;
-    else value = *a / *b;  // by zero: an infinity, or not-a-number for 0 / 0
+    else value = *a / *b;
+    // Division by zero and overflow give no number to show: the error text instead of
+    // "inf" or "nan", which the next key could not go on with.
+    if (!std::isfinite(value)) {
+      Fail();
+      return false;
+    }
+    if (value == 0) value = 0;  // a negative zero shows as "0"
 
     const std::string text = Number_Text(value);
     result = value;
@@ -459,6 +474,14 @@ struct Calculator::State : std::enable_shared_from_this<State> {
         Show(entry.text);
       }
     } else if (key == "DEL") {
+      // A result in exponent form loses no exponent digit: cutting "1e-05" to "1e-0"
+      // would change its value without a word, so DEL clears it.
+      if (result_showing && calc.Calculator_Header_Text == result_text && entry.text == result_text &&
+          result_text.find('e') != std::string::npos) {
+        entry = {};
+        Show("0");
+        return;
+      }
       std::string text = entry.text;
       if (!text.empty()) text.pop_back();
       entry = {text, std::nullopt};
@@ -561,6 +584,11 @@ void Calculator::Show_Calculator() {
 void Calculator::Destroy() {
   // Only an open calculator closes; there is nothing to slide away otherwise.
   if (Calculator_Transition || !Calculator_Active || !state_->Built()) return;
+  state_->Close();
+}
+
+void Calculator::Make_Way() {
+  if (!state_->Built() || state_->closing) return;
   state_->Close();
 }
 

@@ -28,6 +28,8 @@ class Calculator {
   void Show_Calculator();
   // Ignored while it moves.
   void Destroy();
+  // Closes it also while it is still waiting or sliding in: the main menu makes way so.
+  void Make_Way();
   bool Calculator_Orientation_Handler(const Orientation_Request& request);
 
   // Acts on a key as a touch on it does ("7", "+", "=", "AC", ...), for tests and scripts.

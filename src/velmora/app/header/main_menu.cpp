@@ -81,7 +81,8 @@ using namespace main_menu;
 void Header::Show_Main_Menu_Window() {
   if (Main_Menu_Active || Main_Menu_Transition) return;
   if (Help_Window_Active) Help_Window_Close();
-  if (app.Calculator->Calculator_Active) app.Calculator->Destroy();
+  // Also a calculator still sliding in: the two are never open together.
+  app.Calculator->Make_Way();
   if (!main_menu_) main_menu_ = std::make_shared<Main_Menu_State>(*this);
   main_menu_->Open();
 }

@@ -146,8 +146,10 @@ struct Secondary_Window_State : std::enable_shared_from_this<Secondary_Window_St
   void Restore_Touched(const std::string& name);
   void Ask_Restore_Settings();
   void Ask_Reset_Tutorials();
-  static void Restore_Settings(Header& header);
-  static void Reset_Tutorials(Header& header);
+  // Each false when the device refused to store the change.
+  static bool Restore_Settings(Header& header);
+  static bool Reset_Tutorials(Header& header);
+  static void Tell_If_Not_Stored(Header& header, bool failed);
   void Render_Application(stage::Row& row);
   void Application_Touched(const stage::Row_Touch& touch);
 

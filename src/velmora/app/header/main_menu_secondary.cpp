@@ -19,9 +19,15 @@ constexpr float Settings_Font_Size = 20;
 constexpr int Settings_Icon_Frame = 4, Value_Button_Frame = 5, Applications_Picture_Frame = 37;
 constexpr float Settings_Icon_Size = 120, Settings_Icon_Size_Landscape = 200, Settings_Icon_Alpha_Landscape = 0.25f;
 constexpr float Value_Button_Width = 160, Value_Button_Height = 40, Value_Text_Width = 150;
-constexpr float Settings_Icon_Top = 110;  // the icon's centre below the screen's top, in portrait
-constexpr float First_Label_Below_Icon = 60;
-constexpr float Value_Below_Label = 32, Value_Below_Label_Landscape = 35;
+// Portrait: the icon at the top, as large as the five labels and buttons below it leave
+// room for, and each label just above its button, clear of the icon and of the button
+// above it however tall the screen is.
+constexpr float Settings_Icon_Smallest = 60;
+constexpr float Icon_Margin = 8;      // above and below the icon
+constexpr float Bottom_Margin = 6;    // below the last button
+constexpr float Label_Gap = 2;        // from a label's box to its button
+constexpr float Least_Row_Gap = 4;    // between one button and the next label
+constexpr float Value_Below_Label_Landscape = 35;
 constexpr float Column_Offset_Landscape = 90;  // of each column's centre from the centre line
 constexpr float Contact_Size = 120, Contact_Offset_Landscape = 70, Contact_Top_Margin = 40;
 constexpr float Dimmed_Alpha = 0.45f;
@@ -257,23 +263,32 @@ void Secondary_Window_State::Build_Settings(stage::Group& pieces, float left, fl
   const float centre = left + width / 2;
   std::weak_ptr<Secondary_Window_State> weak = weak_from_this();
 
-  const float icon_size = landscape ? Settings_Icon_Size_Landscape : Settings_Icon_Size;
-  const float icon_y = landscape ? top + height / 2 : vp.origin_y + Settings_Icon_Top;
+  // Portrait: what the rows need, and the icon in the room above them.
+  const float label_height = s.fonts().line_height(Bold_Font(a), Settings_Font_Size);
+  const float block = label_height + Label_Gap + Value_Button_Height;
+  const float count = static_cast<float>(std::size(Setting_Definitions));
+  const float bottom = vp.origin_y + vp.visible_height - Bottom_Margin;
+  const float room = bottom - top - 2 * Icon_Margin - count * block - (count - 1) * Least_Row_Gap;
+  const float portrait_icon = std::clamp(room, Settings_Icon_Smallest, Settings_Icon_Size);
+  const float icon_size = landscape ? Settings_Icon_Size_Landscape : portrait_icon;
+  const float icon_y = landscape ? top + height / 2 : top + Icon_Margin + icon_size / 2;
   Settings_Icon = s.new_image(pieces, a.Functions->Application_Sheet, Settings_Icon_Frame, icon_size, icon_size);
   Settings_Icon->name = "Main_Menu_Settings_Icon";
   Settings_Icon->set_position(centre, icon_y);
   if (landscape) Settings_Icon->alpha = Settings_Icon_Alpha_Landscape;
 
-  // Portrait: one column, the labels at equal steps down to the screen's bottom.
-  const float step = (vp.origin_y + vp.visible_height - icon_y) / 6;
+  // Portrait: one column, the blocks of label and button at equal steps below the icon.
+  const float rows_top = icon_y + icon_size / 2 + Icon_Margin;
+  const float step = (bottom - rows_top) / count;
   // Landscape: three rows, each block of label and button centred in its third.
   const float row_step = height / 3;
   const float block_half = (Value_Below_Label_Landscape + Value_Button_Height / 2 - Settings_Font_Size / 2) / 2;
 
   for (size_t i = 0; i < std::size(Setting_Definitions); ++i) {
     const auto& d = Setting_Definitions[i];
-    float x = centre, label_y = icon_y + First_Label_Below_Icon + static_cast<float>(i) * step;
-    float value_y = label_y + Value_Below_Label;
+    const float block_top = rows_top + static_cast<float>(i) * step + (step - block) / 2;
+    float x = centre, label_y = block_top + label_height / 2;
+    float value_y = block_top + label_height + Label_Gap + Value_Button_Height / 2;
     if (landscape) {
       x = centre + (d.Column == 0 ? -Column_Offset_Landscape : Column_Offset_Landscape);
       label_y = top + row_step * (static_cast<float>(d.Row) + 0.5f) - block_half;
@@ -470,26 +485,43 @@ void Secondary_Window_State::Restore_Touched(const std::string& name) {
 void Secondary_Window_State::Ask_Restore_Settings() {
   const auto& t = header.Language_Text;
   Header* h = &header;
+  auto failed = std::make_shared<bool>(false);
   app().Functions->Create_User_Alert(
       {.Title = Text(t, "Settings", "Restore_Settings_Alert_Header_Text"),
        .Text = Text(t, "Settings", "Restore_Settings_Alert_Message_Text"),
-       .Buttons = {{.Caption = Text(t, "Common_Text", "Yes_Text"), .Function = [h] { Restore_Settings(*h); }, .Closes = true},
+       .On_Complete = [h, failed] { Tell_If_Not_Stored(*h, *failed); },
+       .Buttons = {{.Caption = Text(t, "Common_Text", "Yes_Text"),
+                    .Function = [h, failed] { *failed = !Restore_Settings(*h); },
+                    .Closes = true},
                    {.Caption = Text(t, "Common_Text", "Cancel_Text"), .Function = {}, .Closes = true}}});
 }
 
 void Secondary_Window_State::Ask_Reset_Tutorials() {
   const auto& t = header.Language_Text;
   Header* h = &header;
+  auto failed = std::make_shared<bool>(false);
   app().Functions->Create_User_Alert(
       {.Title = Text(t, "Settings", "Reset_Tutorials_Alert_Header_Text"),
        .Text = Text(t, "Settings", "Reset_Tutorials_Alert_Message_Text"),
-       .Buttons = {{.Caption = Text(t, "Common_Text", "Yes_Text"), .Function = [h] { Reset_Tutorials(*h); }, .Closes = true},
+       .On_Complete = [h, failed] { Tell_If_Not_Stored(*h, *failed); },
+       .Buttons = {{.Caption = Text(t, "Common_Text", "Yes_Text"),
+                    .Function = [h, failed] { *failed = !Reset_Tutorials(*h); },
+                    .Closes = true},
                    {.Caption = Text(t, "Common_Text", "Cancel_Text"), .Function = {}, .Closes = true}}});
 }
 
-void Secondary_Window_State::Restore_Settings(Header& h) {
+// Once the question has gone (one alert at a time): a change that the device refused to
+// store is in force for this run only, and the user must know.
+void Secondary_Window_State::Tell_If_Not_Stored(Header& h, bool failed) {
+  if (!failed) return;
   App& a = h.app;
-  h.Write_Settings(User_Settings::Restore_Setting_Fields);
+  a.Functions->Create_User_Alert({.Title = Language(a, "Common_Text", "Alert_Please_Try_Again_Text"),
+                                  .Text = Language(a, "Settings", "Alert_Message_Save_Failed")});
+}
+
+bool Secondary_Window_State::Restore_Settings(Header& h) {
+  App& a = h.app;
+  const bool stored = h.Write_Settings(User_Settings::Restore_Setting_Fields);
   a.Properties->Colors = a.Properties->Load_Theme();
   h.Refresh_Menu_Colors();
   h.Load_Language_Text();
@@ -507,9 +539,10 @@ void Secondary_Window_State::Restore_Settings(Header& h) {
   // The scene is drawn anew with the restored settings; the menu stays open over it.
   a.Functions->Reset_Current_Scene_Orientation_Handler();
   a.Functions->Reload_Current_Scene();
+  return stored;
 }
 
-void Secondary_Window_State::Reset_Tutorials(Header& h) { h.Write_Settings(User_Settings::Reset_First_Help); }
+bool Secondary_Window_State::Reset_Tutorials(Header& h) { return h.Write_Settings(User_Settings::Reset_First_Help); }
 
 void Secondary_Window_State::Close(std::function<void()> on_complete) {
   if (Closing || Gone) return;

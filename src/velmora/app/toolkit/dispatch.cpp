@@ -33,7 +33,9 @@ void Functions::Device_Orientation_Handler(const stage::Orientation_Event& event
   if (User_Alert_Active) User_Alert_Orientation_Handler();
   if (app.Keyboard->Keyboard_Active || app.Keyboard->Keyboard_Transition) Keyboard_Orientation_Handler(request);
   if (User_List_Active || User_List_Transition) User_List_Window_Orientation_Handler(request);
-  if (Load_Calculation_Window_Active) Load_Window_Orientation_Handler(request);
+  // Also while it slides in: laid out for the old screen, its buttons would end up off
+  // it. Its closing resets the hook, so a window on its way out is left alone.
+  if (Load_Calculation_Window_Active || Load_Calculation_Window_Transition) Load_Window_Orientation_Handler(request);
   previous_orientation_type_ = type;
 }
 

@@ -82,7 +82,9 @@ struct Load_Window : std::enable_shared_from_this<Load_Window> {
 
   void Open();
   void Lay_Out(const std::string& orientation);
-  void Rebuild_Rows();
+  // The rows made anew; `keep_scroll` leaves the list where it was scrolled, as far as
+  // its new length allows.
+  void Rebuild_Rows(bool keep_scroll = false);
   void Rebuild_Bar();
   void Render_Row(stage::Row& row);
   void Row_Touch(const stage::Row_Touch& touch);
@@ -223,12 +225,17 @@ void Load_Window::Lay_Out(const std::string& orientation) {
 }
 
 // One row per entry, or the placeholder; the Edit button only while there is something to edit.
-void Load_Window::Rebuild_Rows() {
+void Load_Window::Rebuild_Rows(bool keep_scroll) {
   if (!Has_Entries()) editing = false;
   if (auto t = table.lock()) {
+    const float position = t->content_position();
     t->delete_all_rows();
     const size_t rows = Has_Entries() ? list.size() : 1;
     for (size_t i = 0; i < rows; ++i) t->insert_row();
+    if (keep_scroll) {
+      const float lowest = std::min(0.f, t->view_height() - t->content_height());
+      t->set_content_position(std::clamp(position, lowest, 0.f));
+    }
   }
   if (edit) {
     if (Has_Entries()) edit->Enable();
@@ -358,7 +365,7 @@ void Load_Window::Finish_Delete(size_t index) {
                            .Text = Language(app, "Calculation_Save_Load", "Alert_Message_Delete_Failed")});
     }
   }
-  if (!closing) Rebuild_Rows();
+  if (!closing) Rebuild_Rows(/*keep_scroll=*/true);
 }
 
 void Load_Window::Close() {

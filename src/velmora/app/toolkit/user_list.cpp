@@ -266,7 +266,8 @@ void User_List::Set_Properties(const User_List_Properties& properties) {
   if (properties.Scroll_View_Reference) Parameters.Scroll_View_Reference = *properties.Scroll_View_Reference;
   Build_Face();
   Show_Caption(Shown_Selection());
-  Build_Title(Parameters.Font_Size.value_or(Title_Size));
+  // Font_Size is the rows' size: the title keeps its own through every rebuild.
+  Build_Title(Title_Size);
 }
 
 void User_List::Destroy() {

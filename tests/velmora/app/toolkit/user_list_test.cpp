@@ -605,7 +605,7 @@ TEST_F(User_List_Test, SetPropertiesRebuildsTheFaceInPlace) {
   EXPECT_EQ(control->Face_Text(), "No Selection");
   auto titles = Texts("Size");
   ASSERT_EQ(titles.size(), 1u);
-  EXPECT_FLOAT_EQ(titles[0]->font_size(), 12);
+  EXPECT_FLOAT_EQ(titles[0]->font_size(), 16);  // Font_Size is the rows' size, never the title's
   EXPECT_TRUE(Texts("Conductor Size").empty());
   // The face moved: a tap at its new centre opens the window.
   Tap(100, page->y + 150);
