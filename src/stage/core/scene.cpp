@@ -5,7 +5,14 @@ namespace stage {
 Scene_Manager::Scene_Manager(Stage& stage, Group& layer)
     : stage_(stage), layer_(std::static_pointer_cast<Group>(layer.shared_from_this())) {}
 
-Scene_Manager::~Scene_Manager() = default;
+Scene_Manager::~Scene_Manager() {
+  // Every scene still loaded is destroyed its own way, so that what it set up (hooks,
+  // timers, windows) is taken down before the objects it refers to go.
+  if (auto b = blocker_.lock()) b->remove_self();
+  std::vector<std::string> names;
+  for (auto& [name, entry] : loaded_) names.push_back(name);
+  for (auto& name : names) destroy_entry(name);
+}
 
 void Scene_Manager::register_scene(const std::string& name, std::function<std::unique_ptr<Scene>()> factory) {
   factories_[name] = std::move(factory);

@@ -66,7 +66,7 @@ void Header::Load() {
     app.Register_Flag(name, [f = flag] { return *f; });
 
   // The home scene half a second after start.
-  app.Stage.timer(500, [this] {
+  app.Stage.timer(stage::Ref<stage::Object>(app.Header_Group), 500, [this] {
     app.Functions->Reset_Current_Scene_Orientation_Handler();
     app.Scenes->go_to(App::Home_Scene_Name, {.effect = stage::Scene_Effect::fade, .time = 500});
   });
@@ -79,7 +79,7 @@ void Header::Load() {
   const auto& number = Text_Node(Language_Text, {"Whats_New", "Whats_New_Settings_Number"});
   if (accepted && number.is_number() && User_Settings::Whats_New_Number(User_Settings) != number.get<double>()) {
     Block_Touches = true;
-    app.Stage.timer(1500, [this] { Show_Whats_New(); });
+    app.Stage.timer(stage::Ref<stage::Object>(app.Header_Group), 1500, [this] { Show_Whats_New(); });
     Write_Settings([&](nlohmann::json& record) { record["Whats_New_Number"] = number; });
   }
 }

@@ -103,7 +103,7 @@ void Header::Accept_Terms() {
 
   const auto& number = Text_Node(Language_Text, {"Whats_New", "Whats_New_Settings_Number"});
   const bool notice = number.is_number() && User_Settings::Whats_New_Number(User_Settings) != number.get<double>();
-  if (notice) stage.timer(1000, [this] { Show_Whats_New(); });
+  if (notice) stage.timer(stage::Ref<stage::Object>(app.Header_Group), 1000, [this] { Show_Whats_New(); });
   // Acceptance and the notice's number go to disk in one save.
   Write_Settings([&](nlohmann::json& record) {
     record["Accepted"] = true;

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include "stage/core/scene.h"
@@ -217,4 +218,17 @@ TEST_F(SceneTest, ASceneRemovedAndEnteredAgainKeepsItsPreviousScene) {
   scenes->go_to("Home");
   stage.flush_deferred();
   EXPECT_EQ(scenes->previous_name(), "Calc");
+}
+
+TEST_F(SceneTest, TearingTheManagerDownRunsEveryLoadedScenesDestroyStep) {
+  scenes->release_on_change = false;
+  scenes->go_to("Home");
+  stage.flush_deferred();
+  scenes->go_to("Calc");
+  stage.flush_deferred();
+  log.clear();
+  scenes.reset();
+  std::sort(log.begin(), log.end());
+  EXPECT_EQ(log, (std::vector<std::string>{"Calc:destroy", "Home:destroy"}));
+  EXPECT_EQ(layer->size(), 0u);
 }

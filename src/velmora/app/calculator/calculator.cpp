@@ -188,7 +188,7 @@ struct Calculator::State : std::enable_shared_from_this<State> {
 
     if (delay > 0) {
       std::weak_ptr<State> weak = weak_from_this();
-      wait = S().timer(delay, [weak] {
+      wait = S().timer(stage::Ref<stage::Object>(group), delay, [weak] {
         auto s = weak.lock();
         if (!s) return;
         s->wait = 0;

@@ -282,7 +282,7 @@ struct Save_Window_State : std::enable_shared_from_this<Save_Window_State> {
                               auto s = weak.lock();
                               if (!s) return;
                               s->overwrite_pending = true;
-                              s->app().Stage.timer(Overwrite_Delay, [weak, name] {
+                              s->app().Stage.timer(stage::Ref<stage::Object>(s->app().Header_Group), Overwrite_Delay, [weak, name] {
                                 if (auto s = weak.lock()) s->Overwrite(name);
                               });
                             },

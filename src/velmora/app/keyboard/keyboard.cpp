@@ -368,12 +368,12 @@ struct Keyboard::State : std::enable_shared_from_this<State> {
     Stop_Delete();
     Delete_Key();
     std::weak_ptr<State> weak = weak_from_this();
-    delete_wait = S().timer(Delete_Hold, [weak] {
+    delete_wait = S().timer(stage::Ref<stage::Object>(keypad), Delete_Hold, [weak] {
       auto s = weak.lock();
       if (!s) return;
       s->delete_wait = 0;
       s->delete_repeat = s->S().timer(
-          Delete_Repeat,
+          stage::Ref<stage::Object>(s->keypad), Delete_Repeat,
           [weak] {
             if (auto s = weak.lock()) s->Delete_Key();
           },

@@ -41,7 +41,7 @@ class Home_Scene final : public stage::Scene {
     } else {
       // The terms window is up: offer the list at the first tick after it has gone.
       poll_ = app_.Stage.timer(
-          50,
+          stage::Ref<stage::Object>(view_), 50,
           [this] {
             auto& h = *app_.Header;
             if (h.User_Agreement_Active || h.User_Agreement_Transition) return;

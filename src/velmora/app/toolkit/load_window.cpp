@@ -337,7 +337,8 @@ void Load_Window::Start_Delete(size_t index) {
   // A timer rather than the slide's end: the row may be redrawn (scrolled or turned)
   // while it slides, and the entry must go all the same.
   auto self = shared_from_this();
-  delete_timer = s.timer(Delete_Time, [self, index] { self->Finish_Delete(index); });
+  // Owned by the layer, not the window: a deletion started before closing is still written.
+  delete_timer = s.timer(stage::Ref<stage::Object>(f.app.Header_Group), Delete_Time, [self, index] { self->Finish_Delete(index); });
 }
 
 void Load_Window::Finish_Delete(size_t index) {

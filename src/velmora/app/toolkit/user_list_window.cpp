@@ -156,7 +156,7 @@ void User_List::Show_Window() {
     if (entries[i].Selected && entries[i].Caption == window->reference) last_ticked = i;
   if (last_ticked) {
     table->scroll_to_index(*last_ticked);
-    window->reload = s.timer(Bar_Reload_Delay, [weak] {
+    window->reload = s.timer(stage::Ref<stage::Object>(window->group), Bar_Reload_Delay, [weak] {
       auto list = weak.lock();
       if (list && list->window_ && list->window_->bar) list->window_->bar->Reload();
     });

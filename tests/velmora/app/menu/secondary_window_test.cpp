@@ -338,7 +338,9 @@ TEST_F(Menu, SettingsLabelsKeepClearOfTheIconAndTheButtons) {
     for (const char* name : settings) {
       SCOPED_TRACE(name);
       const auto label = Find(std::string("Main_Menu_Setting_Label_") + name)->content_bounds();
-      if (icon->alpha == 1) EXPECT_TRUE(label.intersect(icon->content_bounds()).empty());
+      if (icon->alpha == 1) {
+        EXPECT_TRUE(label.intersect(icon->content_bounds()).empty());
+      }
       for (const char* other : settings) {
         const auto button = Find(std::string("Main_Menu_Setting_Button_") + other)->content_bounds();
         EXPECT_TRUE(label.intersect(button).empty()) << other;
@@ -439,7 +441,9 @@ TEST_F(Menu, RotationLaysOutThePanelAndEveryViewInBothOrientations) {
       if (i > 0) {
         auto* above = Find(std::string("Main_Menu_Setting_Label_") + settings[i - 1]);
         const float step = label->y - above->y;
-        if (i > 1) EXPECT_NEAR(step, last_step, 0.01);
+        if (i > 1) {
+          EXPECT_NEAR(step, last_step, 0.01);
+        }
         last_step = step;
       }
     }

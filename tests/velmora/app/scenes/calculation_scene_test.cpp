@@ -47,9 +47,11 @@ TEST_F(Calculation, SelectionTitlesKeepTheirSizeThroughARotation) {
         if (!c.List) continue;
         auto* group = c.List->Object.get();
         ASSERT_NE(group, nullptr);
-        for (const auto& child : group->children())
-          if (child->name == "User_List_Title")
+        for (const auto& child : group->children()) {
+          if (child->name == "User_List_Title") {
             EXPECT_FLOAT_EQ(dynamic_cast<stage::Text*>(child.get())->font_size(), 16);
+          }
+        }
       }
     }
     Back_Home();
