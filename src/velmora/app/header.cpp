@@ -45,7 +45,7 @@ void Header::Load() {
   Build_Header_Bar();
   Header_Orientation_Handler({app.Functions->Current_Orientation});
 
-  for (auto [name, flag] : std::initializer_list<std::pair<const char*, bool*>>{
+  for (auto [name, flag] : std::initializer_list<std::pair<const char*, const Window_Flag*>>{
            {"Main_Menu_Active", &Main_Menu_Active},
            {"Main_Menu_Transition", &Main_Menu_Transition},
            {"Main_Menu_Secondary_Window_Active", &Main_Menu_Secondary_Window_Active},
@@ -62,8 +62,9 @@ void Header::Load() {
            {"User_Agreement_Transition", &User_Agreement_Transition},
            {"Scene_Selection_Window_Active", &Scene_Selection_Window_Active},
            {"Scene_Selection_Window_Transition", &Scene_Selection_Window_Transition},
-           {"Block_Touches", &Block_Touches}})
-    app.Register_Flag(name, [f = flag] { return *f; });
+           })
+    app.Register_Flag(name, [f = flag] { return static_cast<bool>(*f); });
+  app.Register_Flag("Block_Touches", [this] { return Block_Touches; });
 
   // The home scene half a second after start.
   app.Stage.timer(stage::Ref<stage::Object>(app.Header_Group), 500, [this] {

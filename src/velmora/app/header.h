@@ -13,6 +13,7 @@
 
 #include "stage/core/display.h"
 #include "stage/core/stage.h"
+#include "velmora/app/toolkit/window.h"
 #include "velmora/core/language_handler.h"
 #include "velmora/reference/units.h"
 #include "velmora/reference/values.h"
@@ -94,15 +95,23 @@ class Header {
   // in-memory record in step; false when the save failed.
   bool Write_Settings(const std::function<void(nlohmann::json&)>& change);
 
-  // Window flags of the windows the header holds.
-  bool Main_Menu_Active = false, Main_Menu_Transition = false;
-  bool Main_Menu_Secondary_Window_Active = false, Main_Menu_Secondary_Window_Transition = false;
-  bool Settings_Selection_Active = false, Settings_Selection_Transition = false;
-  bool Help_Window_Active = false, Help_Window_Transition = false;
-  bool Results_Window_Active = false, Results_Window_Transition = false;
-  bool Save_Calculation_Window_Active = false, Save_Calculation_Window_Transition = false;
-  bool User_Agreement_Active = false, User_Agreement_Transition = false;
-  bool Scene_Selection_Window_Active = false, Scene_Selection_Window_Transition = false;
+  // The windows the header holds, each with its two flags read from its state.
+  Window Main_Menu_Life{app, "Main_Menu"};
+  const Window_Flag Main_Menu_Active{Main_Menu_Life, Window_Flag::Kind::Active}, Main_Menu_Transition{Main_Menu_Life, Window_Flag::Kind::Transition};
+  Window Secondary_Window_Life{app, "Main_Menu_Secondary_Window"};
+  const Window_Flag Main_Menu_Secondary_Window_Active{Secondary_Window_Life, Window_Flag::Kind::Active}, Main_Menu_Secondary_Window_Transition{Secondary_Window_Life, Window_Flag::Kind::Transition};
+  Window Settings_Selection_Life{app, "Settings_Selection"};
+  const Window_Flag Settings_Selection_Active{Settings_Selection_Life, Window_Flag::Kind::Active}, Settings_Selection_Transition{Settings_Selection_Life, Window_Flag::Kind::Transition};
+  Window Help_Window_Life{app, "Help_Window"};
+  const Window_Flag Help_Window_Active{Help_Window_Life, Window_Flag::Kind::Active}, Help_Window_Transition{Help_Window_Life, Window_Flag::Kind::Transition};
+  Window Results_Window_Life{app, "Results_Window"};
+  const Window_Flag Results_Window_Active{Results_Window_Life, Window_Flag::Kind::Active}, Results_Window_Transition{Results_Window_Life, Window_Flag::Kind::Transition};
+  Window Save_Window_Life{app, "Save_Calculation_Window"};
+  const Window_Flag Save_Calculation_Window_Active{Save_Window_Life, Window_Flag::Kind::Active}, Save_Calculation_Window_Transition{Save_Window_Life, Window_Flag::Kind::Transition};
+  Window Terms_Life{app, "User_Agreement"};
+  const Window_Flag User_Agreement_Active{Terms_Life, Window_Flag::Kind::Active}, User_Agreement_Transition{Terms_Life, Window_Flag::Kind::Transition};
+  Window Scene_Selection_Life{app, "Scene_Selection_Window"};
+  const Window_Flag Scene_Selection_Window_Active{Scene_Selection_Life, Window_Flag::Kind::Active}, Scene_Selection_Window_Transition{Scene_Selection_Life, Window_Flag::Kind::Transition};
 
   // Layout steps of the header's windows, run by the orientation handler; each window
   // installs its own while it is open.

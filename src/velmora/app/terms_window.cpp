@@ -16,7 +16,7 @@ void Header::Show_User_Agreement_Window() {
   terms_window_ = stage.new_group(Get_Header_Group());
   terms_window_->set_anchor(0, 0);
   terms_window_->name = "User_Agreement_Window";
-  User_Agreement_Transition = true;
+  Terms_Life.Opening();
   app.Header_Group->to_front();
   app.Top_Layer->to_front();
 
@@ -31,8 +31,7 @@ void Header::Show_User_Agreement_Window() {
   stage.transition_to(terms_window_, {.y = 0.f, .time = 450, .delay = 250, .easing = stage::Easing::out_back,
                                       .on_complete = [this] {
                                         if (auto w = terms_window_.get()) w->y = 0;
-                                        User_Agreement_Transition = false;
-                                        User_Agreement_Active = true;
+                                        Terms_Life.Opened();
                                       }});
 }
 
@@ -99,7 +98,7 @@ void Header::Accept_Terms() {
   auto& stage = app.Stage;
   stage.cancel_transitions(window);
   User_Agreement_Orientation_Handler = [](const Orientation_Request&) { return true; };
-  User_Agreement_Transition = true;
+  Terms_Life.Closing();
 
   const auto& number = Text_Node(Language_Text, {"Whats_New", "Whats_New_Settings_Number"});
   const bool notice = number.is_number() && User_Settings::Whats_New_Number(User_Settings) != number.get<double>();
@@ -118,8 +117,7 @@ void Header::Accept_Terms() {
                                         app.Top_Layer->to_front();
                                         if (auto w = terms_window_.get()) w->remove_self();
                                         terms_closing_ = false;
-                                        User_Agreement_Active = false;
-                                        User_Agreement_Transition = false;
+                                        Terms_Life.Closed();
                                         if (!notice) Block_Touches = false;
                                       }});
 }

@@ -169,7 +169,7 @@ struct Calculator::State : std::enable_shared_from_this<State> {
   // ---------------------------------------------------------------- opening and closing
 
   void Open() {
-    calc.Calculator_Transition = true;
+    calc.Calculator_Life.Opening();
     closing = false;
     double delay = 0;
     Header& h = *app().Header;
@@ -210,14 +210,13 @@ struct Calculator::State : std::enable_shared_from_this<State> {
                                         s->slide = 0;
                                         // The header may have been laid out anew on the way.
                                         if (auto g = s->group.lock()) g->y = s->Header_Bottom();
-                                        s->calc.Calculator_Transition = false;
-                                        s->calc.Calculator_Active = true;
+                                        s->calc.Calculator_Life.Opened();
                                       }});
   }
 
   void Close() {
     closing = true;  // from here on a rotation lays nothing out
-    calc.Calculator_Transition = true;
+    calc.Calculator_Life.Closing();
     Release_Keys();
     if (wait) S().cancel_timer(wait);
     wait = 0;
@@ -245,8 +244,7 @@ struct Calculator::State : std::enable_shared_from_this<State> {
     result_showing = false;
     calc.Calculator_Header_Text.clear();
     closing = false;
-    calc.Calculator_Transition = false;
-    calc.Calculator_Active = false;
+    calc.Calculator_Life.Closed();
   }
 
   // ---------------------------------------------------------------- building
@@ -569,8 +567,8 @@ struct Calculator::State : std::enable_shared_from_this<State> {
 };
 
 Calculator::Calculator(App& a) : app(a), state_(std::make_shared<State>(*this)) {
-  app.Register_Flag("Calculator_Active", [this] { return Calculator_Active; });
-  app.Register_Flag("Calculator_Transition", [this] { return Calculator_Transition; });
+  app.Register_Flag("Calculator_Active", [this] { return static_cast<bool>(Calculator_Active); });
+  app.Register_Flag("Calculator_Transition", [this] { return static_cast<bool>(Calculator_Transition); });
 }
 
 Calculator::~Calculator() = default;

@@ -93,7 +93,7 @@ void Main_Menu_State::Open() {
   auto& f = *a.Functions;
   Closing = false;
   Entries.clear();
-  header.Main_Menu_Transition = true;
+  header.Main_Menu_Life.Opening();
 
   std::weak_ptr<Main_Menu_State> weak = weak_from_this();
   header.Main_Menu_Window_Close = [weak] {
@@ -149,8 +149,7 @@ void Main_Menu_State::Open() {
                                     auto m = weak.lock();
                                     if (!m || m->Closing) return;
                                     if (auto* p = m->Panel.get()) p->x = 0;
-                                    m->header.Main_Menu_Transition = false;
-                                    m->header.Main_Menu_Active = true;
+                                    m->header.Main_Menu_Life.Opened();
                                   }});
 }
 
@@ -224,7 +223,7 @@ void Main_Menu_State::Close() {
   if (!Group || Closing) return;
   auto& s = app().Stage;
   Closing = true;
-  header.Main_Menu_Transition = true;
+  header.Main_Menu_Life.Closing();
   s.cancel_transition(Slide);
   header.Main_Menu_Layout = [](const Orientation_Request&) { return true; };
   header.Main_Menu_Window_Close = [] {};
@@ -257,8 +256,7 @@ void Main_Menu_State::Slide_Out() {
     self->Group.reset();
     self->Entries.clear();
     self->Dim.reset();
-    h.Main_Menu_Active = false;
-    h.Main_Menu_Transition = false;
+    h.Main_Menu_Life.Closed();
   };
   if (!Panel) return finish();
   Slide = s.transition_to(Panel, {.x = -s.viewport().visible_width,

@@ -153,7 +153,7 @@ void Secondary_Window_State::Open() {
   auto& s = a.Stage;
   Header& h = header;
   Main_Menu_State& menu = *h.main_menu_;
-  h.Main_Menu_Secondary_Window_Transition = true;
+  h.Secondary_Window_Life.Opening();
 
   std::weak_ptr<Secondary_Window_State> weak = weak_from_this();
   h.Main_Menu_Secondary_Window_Close = [weak](const Secondary_Close_Request& request) {
@@ -209,8 +209,7 @@ void Secondary_Window_State::Open() {
                                     auto w = weak.lock();
                                     if (!w || w->Closing) return;
                                     if (auto* g = w->Group.get()) g->x = 0;
-                                    w->header.Main_Menu_Secondary_Window_Transition = false;
-                                    w->header.Main_Menu_Secondary_Window_Active = true;
+                                    w->header.Secondary_Window_Life.Opened();
                                     if (!w->Restore_Group) return;
                                     w->Restore_Slide = w->app().Stage.transition_to(
                                         w->Restore_Group, {.x = 0.f,
@@ -553,7 +552,7 @@ void Secondary_Window_State::Close(std::function<void()> on_complete) {
   if (on_complete) When_Gone.insert(When_Gone.begin(), std::move(on_complete));
   s.cancel_transition(Slide);
   s.cancel_transition(Restore_Slide);
-  h.Main_Menu_Secondary_Window_Transition = true;
+  h.Secondary_Window_Life.Closing();
   h.Main_Menu_Secondary_Window_Close = [](const Secondary_Close_Request&) {};
   h.Main_Menu_Secondary_Window_Layout = [](const Orientation_Request&) { return true; };
   h.Refresh_Settings_Values = [] {};
@@ -565,7 +564,7 @@ void Secondary_Window_State::Close(std::function<void()> on_complete) {
               .easing = stage::Easing::in_back,
               .on_complete = [self] {
                 Header& h = self->header;
-                h.Main_Menu_Secondary_Window_Active = false;
+                h.Secondary_Window_Life.No_Longer_Active();
                 if (self->Bar) self->Bar->Destroy();
                 self->Bar.reset();
                 if (auto* g = self->Group.get()) g->remove_self();
@@ -584,8 +583,7 @@ void Secondary_Window_State::Close(std::function<void()> on_complete) {
 void Secondary_Window_State::Finish() {
   if (Gone) return;
   Gone = true;
-  header.Main_Menu_Secondary_Window_Active = false;
-  header.Main_Menu_Secondary_Window_Transition = false;
+  header.Secondary_Window_Life.Closed();
   auto waiting = std::move(When_Gone);
   When_Gone.clear();
   for (auto& fn : waiting)
@@ -604,8 +602,7 @@ void Secondary_Window_State::Discard() {
   if (auto* g = Group.get()) g->remove_self();
   if (auto* r = Restore_Group.get()) r->remove_self();
   When_Gone.clear();
-  h.Main_Menu_Secondary_Window_Active = false;
-  h.Main_Menu_Secondary_Window_Transition = false;
+  h.Secondary_Window_Life.Closed();
   h.Main_Menu_Secondary_Window_Close = [](const Secondary_Close_Request&) {};
   h.Main_Menu_Secondary_Window_Layout = [](const Orientation_Request&) { return true; };
   h.Refresh_Settings_Values = [] {};

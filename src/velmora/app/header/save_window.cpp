@@ -69,7 +69,7 @@ struct Save_Window_State : std::enable_shared_from_this<Save_Window_State> {
   void Start() {
     App& a = app();
     auto& stage = a.Stage;
-    header.Save_Calculation_Window_Transition = true;
+    header.Save_Window_Life.Opening();
     std::weak_ptr<Save_Window_State> weak = weak_from_this();
     header.Save_Calculation_Window_Close = [weak] {
       if (auto s = weak.lock()) s->Close();
@@ -99,8 +99,7 @@ struct Save_Window_State : std::enable_shared_from_this<Save_Window_State> {
   void Opened() {
     if (closing) return;
     if (auto* w = window.get()) w->x_scale = w->y_scale = 1;
-    header.Save_Calculation_Window_Active = true;
-    header.Save_Calculation_Window_Transition = false;
+    header.Save_Window_Life.Opened();
     // A turn of the device during the zoom found the window moving and left it alone.
     Lay_Out(app().Functions->Current_Orientation);
     Make_Field(app().Functions->Last_File_Name);
@@ -324,7 +323,7 @@ struct Save_Window_State : std::enable_shared_from_this<Save_Window_State> {
     closing = true;
     App& a = app();
     auto& stage = a.Stage;
-    header.Save_Calculation_Window_Transition = true;
+    header.Save_Window_Life.Closing();
     // From here on a second close, the back key or a rotation leave the window alone.
     header.Save_Calculation_Window_Close = Do_Nothing_Close;
     header.Save_Calculation_Window_Orientation_Handler = Do_Nothing_Layout;
@@ -341,8 +340,7 @@ struct Save_Window_State : std::enable_shared_from_this<Save_Window_State> {
                                         .easing = stage::Easing::in_back,
                                         .on_complete = [self] {
                                           if (auto* w = self->window.get()) w->remove_self();
-                                          self->header.Save_Calculation_Window_Active = false;
-                                          self->header.Save_Calculation_Window_Transition = false;
+                                          self->header.Save_Window_Life.Closed();
                                         }});
   }
 };

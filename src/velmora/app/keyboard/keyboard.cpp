@@ -147,7 +147,7 @@ struct Keyboard::State : std::enable_shared_from_this<State> {
   // ---------------------------------------------------------------- building
 
   void Open(const Show_User_Input_Request& request) {
-    kb.Keyboard_Transition = true;
+    kb.Keyboard_Life.Opening();
     if (request.Default_Caption) D = request.Default_Caption;
     caller = request.User_Input;
     minus = request.Minus_Active;
@@ -178,8 +178,7 @@ struct Keyboard::State : std::enable_shared_from_this<State> {
                                            if (!s) return;
                                            s->upper_in = 0;
                                            if (s->closing) return;
-                                           s->kb.Keyboard_Active = true;
-                                           s->kb.Keyboard_Transition = false;
+                                           s->kb.Keyboard_Life.Opened();
                                          }});
     keypad->y = Keypad_Offset;
     keypad_in = S().transition_to(keypad, {.y = 0.f,
@@ -438,7 +437,7 @@ struct Keyboard::State : std::enable_shared_from_this<State> {
     // Only an open, settled keyboard closes; a second close while it slides away would
     // hand the value back twice.
     if (!kb.Keyboard_Active || kb.Keyboard_Transition) return;
-    kb.Keyboard_Transition = true;
+    kb.Keyboard_Life.Closing();
     closing = true;
     F().Reset_Keyboard_Orientation_Handler();
     if (upper_in) S().cancel_transition(upper_in);
@@ -477,8 +476,7 @@ struct Keyboard::State : std::enable_shared_from_this<State> {
     background.reset();
     keys.clear();
     closing = false;
-    kb.Keyboard_Active = false;
-    kb.Keyboard_Transition = false;
+    kb.Keyboard_Life.Closed();
   }
 
   // ---------------------------------------------------------------- physical keys
@@ -507,8 +505,8 @@ struct Keyboard::State : std::enable_shared_from_this<State> {
 };
 
 Keyboard::Keyboard(App& a) : app(a), state_(std::make_shared<State>(*this)) {
-  app.Register_Flag("Keyboard_Active", [this] { return Keyboard_Active; });
-  app.Register_Flag("Keyboard_Transition", [this] { return Keyboard_Transition; });
+  app.Register_Flag("Keyboard_Active", [this] { return static_cast<bool>(Keyboard_Active); });
+  app.Register_Flag("Keyboard_Transition", [this] { return static_cast<bool>(Keyboard_Transition); });
 }
 
 Keyboard::~Keyboard() {

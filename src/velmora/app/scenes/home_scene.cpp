@@ -63,8 +63,7 @@ class Home_Scene final : public stage::Scene {
     view.remove_all();
     // The selection window lives in this view and has gone with it, whether or not its
     // closing slide had finished; a home scene entered again must be able to offer it.
-    app_.Header->Scene_Selection_Window_Active = false;
-    app_.Header->Scene_Selection_Window_Transition = false;
+    app_.Header->Scene_Selection_Life.Closed();
   }
 
  private:

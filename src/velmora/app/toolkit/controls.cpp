@@ -187,8 +187,7 @@ void Common_Button::Destroy() {
 
 std::shared_ptr<User_Alert> Functions::Create_User_Alert(const User_Alert_Parameters& parameters) {
   if (User_Alert_Active || User_Alert_Transition) return nullptr;
-  User_Alert_Active = true;
-  User_Alert_Transition = true;
+  Alert_Life.Opening();
 
   auto alert = std::shared_ptr<User_Alert>(new User_Alert(*this));
   alert->Parameters = parameters;
@@ -276,7 +275,7 @@ std::shared_ptr<User_Alert> Functions::Create_User_Alert(const User_Alert_Parame
                              auto a = weak.lock();
                              if (!a || a->closing_) return;
                              if (auto w = a->Window.lock()) w->x_scale = w->y_scale = 1;
-                             User_Alert_Transition = false;
+                             Alert_Life.Opened();
                            }});
   return alert;
 }
@@ -313,7 +312,7 @@ void Functions::Close_Alert(const std::shared_ptr<User_Alert>& alert) {
   auto window = alert->Window.lock();
   if (!window) return;
   alert->closing_ = true;
-  User_Alert_Transition = true;
+  Alert_Life.Closing();
   if (alert->Background) alert->Background->Destroy();
   stage::Stage& s = app.Stage;
   s.cancel_transitions(window.get());  // a close during the zoom in starts from where it is
@@ -328,8 +327,7 @@ void Functions::Close_Alert(const std::shared_ptr<User_Alert>& alert) {
                              if (auto w = alert->Window.lock()) w->remove_self();
                              Reset_Active_Alert_Close_Function();
                              Reset_User_Alert_Orientation_Handler();
-                             User_Alert_Active = false;
-                             User_Alert_Transition = false;
+                             Alert_Life.Closed();
                              if (alert->Parameters.On_Complete) {
                                auto done = alert->Parameters.On_Complete;
                                done();

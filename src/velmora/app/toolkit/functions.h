@@ -30,6 +30,7 @@
 #include "velmora/app/app.h"
 #include "velmora/app/header.h"
 #include "velmora/app/toolkit/back_rules.h"
+#include "velmora/app/toolkit/window.h"
 #include "velmora/core/properties.h"
 #include "velmora/reference/values.h"
 
@@ -316,10 +317,15 @@ class Functions {
   bool Show_Analytical_Events = false;
   bool Exit_Alert_Active = false;
 
-  // Window flags held here.
-  bool User_Alert_Active = false, User_Alert_Transition = false;
-  bool User_List_Active = false, User_List_Transition = false;
-  bool Load_Calculation_Window_Active = false, Load_Calculation_Window_Transition = false;
+  // The windows held here, each with its two flags read from its state. The alert counts
+  // as active from the start of its opening.
+  Window Alert_Life{app, "User_Alert", /*active_while_opening=*/true};
+  const Window_Flag User_Alert_Active{Alert_Life, Window_Flag::Kind::Active},
+      User_Alert_Transition{Alert_Life, Window_Flag::Kind::Transition};
+  Window User_List_Life{app, "User_List"};
+  const Window_Flag User_List_Active{User_List_Life, Window_Flag::Kind::Active}, User_List_Transition{User_List_Life, Window_Flag::Kind::Transition};
+  Window Load_Window_Life{app, "Load_Calculation_Window"};
+  const Window_Flag Load_Calculation_Window_Active{Load_Window_Life, Window_Flag::Kind::Active}, Load_Calculation_Window_Transition{Load_Window_Life, Window_Flag::Kind::Transition};
   bool Calculation_Button_Bar_Transition = false;
 
   // Hooks: each does nothing and returns true until its owner installs its own.

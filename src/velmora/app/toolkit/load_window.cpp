@@ -105,7 +105,7 @@ void Load_Window::Open() {
   number = f.Load_Calculation_Reference_Data.Calculation_Number;
   if (const auto* slot = Saved_Calculations::Slot(loaded.Document, number)) list = *slot;
 
-  f.Load_Calculation_Window_Transition = true;
+  f.Load_Window_Life.Opening();
   stage::Group& layer = app.Header ? app.Header->Get_Header_Group() : f.Default_Group();
   const auto layer_ref = stage::Ref<stage::Group>(std::static_pointer_cast<stage::Group>(layer.shared_from_this()));
   auto g = s.new_group(layer);
@@ -196,8 +196,7 @@ void Load_Window::Open() {
                                     .on_complete = [self] {
                                       if (self->closing) return;
                                       self->opening = 0;
-                                      self->f.Load_Calculation_Window_Transition = false;
-                                      self->f.Load_Calculation_Window_Active = true;
+                                      self->f.Load_Window_Life.Opened();
                                     }});
 }
 
@@ -373,7 +372,7 @@ void Load_Window::Close() {
   if (closing) return;
   closing = true;
   stage::Stage& s = f.app.Stage;
-  f.Load_Calculation_Window_Transition = true;
+  f.Load_Window_Life.Closing();
   if (opening) s.cancel_transition(opening);  // a close while it opens starts from where it is
   opening = 0;
   if (background) background->Destroy();
@@ -387,8 +386,7 @@ void Load_Window::Close() {
     self->bar.reset();
     if (auto t = self->table.lock()) t->remove_self();
     if (auto g = self->group.lock()) g->remove_self();
-    self->f.Load_Calculation_Window_Active = false;
-    self->f.Load_Calculation_Window_Transition = false;
+    self->f.Load_Window_Life.Closed();
   };
   if (!group) {
     closed();  // its layer is already gone: nothing left to slide

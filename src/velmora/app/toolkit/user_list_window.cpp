@@ -65,7 +65,7 @@ void User_List::Show_Window() {
     keep->Close_Window();
     return true;
   };
-  f.User_List_Transition = true;
+  f.User_List_Life.Opening();
 
   // Weak: the window holds its background, which must not hold the window's control in turn.
   std::weak_ptr<User_List> owner = self;
@@ -167,8 +167,7 @@ void User_List::Show_Window() {
                                             .easing = stage::Easing::out_back,
                                             .on_complete = [&f, window] {
                                               if (window->closing) return;
-                                              f.User_List_Transition = false;
-                                              f.User_List_Active = true;
+                                              f.User_List_Life.Opened();
                                             }});
 }
 
@@ -244,7 +243,7 @@ void User_List::Choose_Row(size_t index) {
   Option_List& entries = Entries();
   if (index >= entries.size()) return;
   auto keep = shared_from_this();
-  functions_.User_List_Transition = true;  // no second pick while it closes
+  functions_.User_List_Life.Closing();  // no second pick while it closes
   const std::string caption = entries[index].Caption;
   for (size_t i = 0; i < entries.size(); ++i) {
     if (i == index) {
@@ -288,7 +287,7 @@ void User_List::Close_Window() {
   window->closing = true;
   Functions& f = functions_;
   stage::Stage& s = f.app.Stage;
-  f.User_List_Transition = true;
+  f.User_List_Life.Closing();
   if (window->opening) s.cancel_transition(window->opening);  // a close while it opens starts from where it is
   if (window->background) window->background->Destroy();
   // A second back press or a rotation while it closes does nothing to it.
@@ -303,8 +302,7 @@ void User_List::Close_Window() {
     window->bar.reset();
     if (auto g = window->group.lock()) g->remove_self();
     if (self->window_ == window) self->window_.reset();
-    fn.User_List_Active = false;
-    fn.User_List_Transition = false;
+    fn.User_List_Life.Closed();
   };
   if (!window->group) {
     closed();  // its layer is already gone: nothing left to slide

@@ -320,8 +320,15 @@ TEST_F(Calculator, WaitsForTheHelpWindowOrTheMainMenuToClose) {
   H().Main_Menu_Window_Close = [&] { ++closes; };
   for (bool secondary : {false, true}) {
     SCOPED_TRACE(secondary);
-    H().Main_Menu_Active = true;
-    H().Main_Menu_Secondary_Window_Active = secondary;
+    // Open and settled, as far as the calculator can tell.
+    H().Main_Menu_Life.Opening();
+    H().Main_Menu_Life.Opened();
+    if (secondary) {
+      H().Secondary_Window_Life.Opening();
+      H().Secondary_Window_Life.Opened();
+    } else {
+      H().Secondary_Window_Life.Closed();
+    }
     C().Show_Calculator();
     EXPECT_EQ(closes, secondary ? 2 : 1);
     const double wait = secondary ? 1000 : 450;
@@ -466,7 +473,8 @@ TEST_F(Calculator, ARotationDoesNotTurnTheFirstOperandIntoTheEntry) {
 }
 
 TEST_F(Calculator, RotationWhileClosingOrWaitingKeepsItOutOfSight) {
-  H().Main_Menu_Active = true;
+  H().Main_Menu_Life.Opening();
+  H().Main_Menu_Life.Opened();
   H().Main_Menu_Window_Close = [] {};
   C().Show_Calculator();
   stage.advance(200);

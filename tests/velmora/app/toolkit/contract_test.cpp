@@ -65,33 +65,46 @@ TEST_F(Toolkit, ContractStartsAtItsInitialValues) {
 }
 
 TEST_F(Toolkit, EveryWindowFlagIsListedUnderItsNameAndReadLive) {
-  const char* names[] = {"User_Alert_Active",
-                         "User_Alert_Transition",
-                         "Exit_Alert_Active",
-                         "User_List_Active",
-                         "User_List_Transition",
-                         "Load_Calculation_Window_Active",
-                         "Load_Calculation_Window_Transition",
-                         "Calculation_Button_Bar_Transition"};
-  bool* members[] = {&F().User_Alert_Active,
-                     &F().User_Alert_Transition,
-                     &F().Exit_Alert_Active,
-                     &F().User_List_Active,
-                     &F().User_List_Transition,
-                     &F().Load_Calculation_Window_Active,
-                     &F().Load_Calculation_Window_Transition,
-                     &F().Calculation_Button_Bar_Transition};
+  struct Row {
+    const char* name;
+    std::function<void(bool)> set;  // makes the flag read true, or false again
+  };
+  auto active = [](velmora::Window& w) {
+    return [&w](bool on) {
+      if (on) {
+        w.Opening();
+        w.Opened();
+      } else {
+        w.Closed();
+      }
+    };
+  };
+  auto moving = [](velmora::Window& w) {
+    return [&w](bool on) {
+      if (on) w.Opening();
+      else w.Closed();
+    };
+  };
+  const Row rows[] = {{"User_Alert_Active", active(F().Alert_Life)},
+                      {"User_Alert_Transition", moving(F().Alert_Life)},
+                      {"Exit_Alert_Active", [this](bool on) { F().Exit_Alert_Active = on; }},
+                      {"User_List_Active", active(F().User_List_Life)},
+                      {"User_List_Transition", moving(F().User_List_Life)},
+                      {"Load_Calculation_Window_Active", active(F().Load_Window_Life)},
+                      {"Load_Calculation_Window_Transition", moving(F().Load_Window_Life)},
+                      {"Calculation_Button_Bar_Transition", [this](bool on) { F().Calculation_Button_Bar_Transition = on; }}};
   auto read = [&](const std::string& name) -> std::optional<bool> {
     for (const auto& [n, value] : app->Flags().read())
       if (n == name) return value;
     return std::nullopt;
   };
-  for (size_t i = 0; i < std::size(names); ++i) {
-    SCOPED_TRACE(names[i]);
-    ASSERT_EQ(read(names[i]), false);
-    *members[i] = true;
-    EXPECT_EQ(read(names[i]), true);
-    *members[i] = false;
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    ASSERT_EQ(read(row.name), false);
+    row.set(true);
+    EXPECT_EQ(read(row.name), true);
+    row.set(false);
+    EXPECT_EQ(read(row.name), false);
   }
 }
 
