@@ -15,18 +15,12 @@ constexpr int Calculator_Frame = 28;
 }  // namespace
 
 Header::Header(App& a) : app(a), Language_Text(nlohmann::json::object()) {
-  User_Agreement_Orientation_Handler = [](const Orientation_Request&) { return true; };
   Scene_Selection_Window_Close = [](const Close_Request&) { return true; };
-  Scene_Selection_Window_Layout = [](const Orientation_Request&) { return true; };
   Results_Window_Close = [] {};
-  Results_Window_Layout = [](const Orientation_Request&) { return true; };
   Main_Menu_Window_Close = Settings_Selection_Window_Close = [] {};
-  Main_Menu_Layout = Main_Menu_Secondary_Window_Layout = Settings_Selection_Window_Layout =
-      [](const Orientation_Request&) { return true; };
   Main_Menu_Secondary_Window_Close = [](const Secondary_Close_Request&) {};
   Refresh_Settings_Values = [] {};
   Help_Window_Close = [] {};
-  Help_Window_Layout = [](const Orientation_Request&) { return true; };
   // The results window's Save opens it; its close and layout step do nothing until then.
   Install_Save_Calculation_Window(*this);
 }
@@ -190,12 +184,6 @@ void Header::Header_Orientation_Handler(const Orientation_Request& request) {
     button->x_scale = button->y_scale = static_cast<float>(button_scale_);
   }
 
-  User_Agreement_Orientation_Handler(request);
-  Main_Menu_Layout(request);
-  Main_Menu_Secondary_Window_Layout(request);
-  Settings_Selection_Window_Layout(request);
-  Results_Window_Layout(request);
-  Help_Window_Layout(request);
   background_->to_back();
 }
 

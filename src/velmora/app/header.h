@@ -113,20 +113,14 @@ class Header {
   Window Scene_Selection_Life{app, "Scene_Selection_Window"};
   const Window_Flag Scene_Selection_Window_Active{Scene_Selection_Life, Window_Flag::Kind::Active}, Scene_Selection_Window_Transition{Scene_Selection_Life, Window_Flag::Kind::Transition};
 
-  // Layout steps of the header's windows, run by the orientation handler; each window
-  // installs its own while it is open.
-  std::function<bool(const Orientation_Request&)> User_Agreement_Orientation_Handler;
-  // The home scene's selection window: its close operation and layout step, do-nothing
-  // while it is closed.
+  // The home scene's selection window: its close operation, do-nothing while it is closed.
   std::function<bool(const Close_Request&)> Scene_Selection_Window_Close;
-  std::function<bool(const Orientation_Request&)> Scene_Selection_Window_Layout;
 
   // The results window: slides up over the scene, which is pushed up while it is open.
   // Ignored while it is open or moving.
   void Show_Results_Window(const Results_Window_Request& request);
-  // Its close operation and layout step; do-nothing while it is closed or closing.
+  // Its close operation; do-nothing while it is closed or closing.
   std::function<void()> Results_Window_Close;
-  std::function<bool(const Orientation_Request&)> Results_Window_Layout;
   // The results window's Save; opens nothing until the save window is built.
   std::function<void(const Results_Window_Request&)> Show_Save_Calculation_Window;
   // Close operations of the windows the back key closes; each window installs its own
@@ -141,12 +135,10 @@ class Header {
   std::string Help_Window_Main_Text;
   void Show_Help_Window(const Help_Window_Request& request);
   std::function<void()> Help_Window_Close;
-  std::function<bool(const Orientation_Request&)> Help_Window_Layout;
 
   // The main menu: slides in from the left under the header bar. Ignored while it is
   // open or moving. Its close operation is Main_Menu_Window_Close.
   void Show_Main_Menu_Window();
-  std::function<bool(const Orientation_Request&)> Main_Menu_Layout;
   // After a change of language or theme: the menu's texts, and the colours of the
   // header, the menu and the settings list.
   void Refresh_Menu_Text();
@@ -155,7 +147,6 @@ class Header {
   // The menu's secondary window beside the panel, with one of its three views.
   void Show_Main_Menu_Secondary_Window(const Secondary_Window_Request& request);
   std::function<void(const Secondary_Close_Request&)> Main_Menu_Secondary_Window_Close;
-  std::function<bool(const Orientation_Request&)> Main_Menu_Secondary_Window_Layout;
   // The values the settings list shows, by setting name. The settings selection window
   // marks its rows by them and changes them on Save; Refresh_Settings_Values redraws
   // them in the list (it does nothing while the list is not showing).
@@ -165,10 +156,10 @@ class Header {
   // The settings selection window over the open menu. Its close operation is
   // Settings_Selection_Window_Close.
   void Show_Settings_Selection_Window(const Settings_Selection_Request& request);
-  std::function<bool(const Orientation_Request&)> Settings_Selection_Window_Layout;
 
   stage::Group& Get_Header_Group();
   void Set_Header_Text(const Header_Text_Request& request);
+  // Lays out the bar; the windows are laid out by the App's registry.
   void Header_Orientation_Handler(const Orientation_Request& request);
   void Load_Language_Text();
   void Show_User_Agreement_Window();

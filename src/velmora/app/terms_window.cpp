@@ -20,7 +20,7 @@ void Header::Show_User_Agreement_Window() {
   app.Header_Group->to_front();
   app.Top_Layer->to_front();
 
-  User_Agreement_Orientation_Handler = [this](const Orientation_Request& request) {
+  Terms_Life.Lay_Out = [this](const Orientation_Request& request) {
     Layout_Terms_Window(request);
     return true;
   };
@@ -97,7 +97,7 @@ void Header::Accept_Terms() {
   terms_closing_ = true;
   auto& stage = app.Stage;
   stage.cancel_transitions(window);
-  User_Agreement_Orientation_Handler = [](const Orientation_Request&) { return true; };
+  Terms_Life.Lay_Out = nullptr;
   Terms_Life.Closing();
 
   const auto& number = Text_Node(Language_Text, {"Whats_New", "Whats_New_Settings_Number"});

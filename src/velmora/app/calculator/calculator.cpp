@@ -170,6 +170,10 @@ struct Calculator::State : std::enable_shared_from_this<State> {
 
   void Open() {
     calc.Calculator_Life.Opening();
+    // Laid out on every turn while it is on screen; from its closing on it ignores them.
+    calc.Calculator_Life.Lay_Out = [c = &calc](const Orientation_Request& r) {
+      return c->Calculator_Orientation_Handler(r);
+    };
     closing = false;
     double delay = 0;
     Header& h = *app().Header;

@@ -99,7 +99,7 @@ void Main_Menu_State::Open() {
   header.Main_Menu_Window_Close = [weak] {
     if (auto m = weak.lock()) m->Close();
   };
-  header.Main_Menu_Layout = [weak](const Orientation_Request& request) {
+  header.Main_Menu_Life.Lay_Out = [weak](const Orientation_Request& request) {
     if (auto m = weak.lock()) m->Lay_Out(request);
     return true;
   };
@@ -225,7 +225,7 @@ void Main_Menu_State::Close() {
   Closing = true;
   header.Main_Menu_Life.Closing();
   s.cancel_transition(Slide);
-  header.Main_Menu_Layout = [](const Orientation_Request&) { return true; };
+  header.Main_Menu_Life.Lay_Out = nullptr;
   header.Main_Menu_Window_Close = [] {};
 
   auto self = shared_from_this();

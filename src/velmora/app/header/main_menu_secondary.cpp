@@ -159,7 +159,7 @@ void Secondary_Window_State::Open() {
   h.Main_Menu_Secondary_Window_Close = [weak](const Secondary_Close_Request& request) {
     if (auto w = weak.lock()) w->Close(request.On_Complete);
   };
-  h.Main_Menu_Secondary_Window_Layout = [weak](const Orientation_Request& request) {
+  h.Secondary_Window_Life.Lay_Out = [weak](const Orientation_Request& request) {
     if (auto w = weak.lock()) w->Lay_Out(request);
     return true;
   };
@@ -554,7 +554,7 @@ void Secondary_Window_State::Close(std::function<void()> on_complete) {
   s.cancel_transition(Restore_Slide);
   h.Secondary_Window_Life.Closing();
   h.Main_Menu_Secondary_Window_Close = [](const Secondary_Close_Request&) {};
-  h.Main_Menu_Secondary_Window_Layout = [](const Orientation_Request&) { return true; };
+  h.Secondary_Window_Life.Lay_Out = nullptr;
   h.Refresh_Settings_Values = [] {};
 
   auto self = shared_from_this();
@@ -604,7 +604,7 @@ void Secondary_Window_State::Discard() {
   When_Gone.clear();
   h.Secondary_Window_Life.Closed();
   h.Main_Menu_Secondary_Window_Close = [](const Secondary_Close_Request&) {};
-  h.Main_Menu_Secondary_Window_Layout = [](const Orientation_Request&) { return true; };
+  h.Secondary_Window_Life.Lay_Out = nullptr;
   h.Refresh_Settings_Values = [] {};
 }
 

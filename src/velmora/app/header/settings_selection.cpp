@@ -119,7 +119,7 @@ void Settings_Selection_State::Open() {
   h.Settings_Selection_Window_Close = [weak] {
     if (auto self = weak.lock()) self->Close();
   };
-  h.Settings_Selection_Window_Layout = [weak](const Orientation_Request& r) {
+  h.Settings_Selection_Life.Lay_Out = [weak](const Orientation_Request& r) {
     if (auto self = weak.lock()) self->Lay_Out(r.Orientation);
     return true;
   };
@@ -351,7 +351,7 @@ void Settings_Selection_State::Close() {
   opening = 0;
   // A second back press or a rotation while it closes does nothing to it.
   h.Settings_Selection_Window_Close = [] {};
-  h.Settings_Selection_Window_Layout = [](const Orientation_Request&) { return true; };
+  h.Settings_Selection_Life.Lay_Out = nullptr;
 
   auto closed = [keep] {
     Header& hd = keep->header;

@@ -11,7 +11,7 @@ void Sliding_Window::Open(stage::Point start) {
   *setup_.Close_Hook = [weak] {
     if (auto s = weak.lock()) s->Close();
   };
-  *setup_.Layout_Hook = [weak](const Orientation_Request& orientation) {
+  setup_.Life->Lay_Out = [weak](const Orientation_Request& orientation) {
     if (auto s = weak.lock()) s->Lay_Out(orientation);
     return true;
   };
@@ -73,7 +73,7 @@ void Sliding_Window::Close() {
   setup_.Life->Closing();
   if (dim_) dim_->Destroy();
   // From here on a rotation, a second Close or the back key leave the window alone.
-  *setup_.Layout_Hook = [](const Orientation_Request&) { return true; };
+  setup_.Life->Lay_Out = nullptr;
   *setup_.Close_Hook = [] {};
 
   const stage::Point to = Closed_Position();

@@ -189,7 +189,7 @@ struct Keyboard::State : std::enable_shared_from_this<State> {
                                              if (auto s = weak.lock()) s->keypad_in = 0;
                                            }});
 
-    F().Keyboard_Orientation_Handler = [weak](const Orientation_Request& r) {
+    kb.Keyboard_Life.Lay_Out = [weak](const Orientation_Request& r) {
       if (auto s = weak.lock()) s->Lay_Out(r.Orientation);
       return true;
     };
@@ -439,7 +439,7 @@ struct Keyboard::State : std::enable_shared_from_this<State> {
     if (!kb.Keyboard_Active || kb.Keyboard_Transition) return;
     kb.Keyboard_Life.Closing();
     closing = true;
-    F().Reset_Keyboard_Orientation_Handler();
+    kb.Keyboard_Life.Lay_Out = nullptr;
     if (upper_in) S().cancel_transition(upper_in);
     upper_in = 0;
     Release_Keys();

@@ -69,7 +69,6 @@ class Home_Scene final : public stage::Scene {
  private:
   void Layout(const Orientation_Request& request) {
     if (auto logo = logo_.get()) logo->set_position(app_.Stage.viewport().content_width / 2, app_.Stage.viewport().content_height / 2);
-    app_.Header->Scene_Selection_Window_Layout(request);
   }
 
   void Offer() {

@@ -128,7 +128,7 @@ void Show_Scene_Selection_Window(App& app, stage::Group& scene_view, Scene_Selec
   // The dimming layer lies behind the window; tapping it does nothing.
   state->dim = app.Functions->Show_Modal_Background({.Function = [] {}, .Full_Screen = false, .Display_Group = state->group});
 
-  header.Scene_Selection_Window_Layout = [state](const Orientation_Request& o) {
+  header.Scene_Selection_Life.Lay_Out = [state](const Orientation_Request& o) {
     Layout(state, o);
     return true;
   };
@@ -140,7 +140,7 @@ void Show_Scene_Selection_Window(App& app, stage::Group& scene_view, Scene_Selec
     a.Stage.cancel_transition(s->opening);
     h.Scene_Selection_Life.Closing();
     if (s->dim) s->dim->Destroy();
-    h.Scene_Selection_Window_Layout = [](const Orientation_Request&) { return true; };
+    h.Scene_Selection_Life.Lay_Out = nullptr;
     h.Scene_Selection_Window_Close = [](const Close_Request&) { return true; };
     const auto& v = a.Stage.viewport();
     a.Stage.transition_to(s->group, {.y = v.visible_height, .time = 350, .easing = stage::Easing::in_back,

@@ -260,7 +260,7 @@ std::shared_ptr<User_Alert> Functions::Create_User_Alert(const User_Alert_Parame
     close();
     return true;
   };
-  User_Alert_Orientation_Handler = [weak] {
+  Alert_Life.Lay_Out = [weak](const Orientation_Request&) {
     if (auto a = weak.lock()) a->Lay_Out();
     return true;
   };
@@ -326,7 +326,6 @@ void Functions::Close_Alert(const std::shared_ptr<User_Alert>& alert) {
                            .on_complete = [this, alert] {
                              if (auto w = alert->Window.lock()) w->remove_self();
                              Reset_Active_Alert_Close_Function();
-                             Reset_User_Alert_Orientation_Handler();
                              Alert_Life.Closed();
                              if (alert->Parameters.On_Complete) {
                                auto done = alert->Parameters.On_Complete;

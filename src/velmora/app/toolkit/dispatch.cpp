@@ -28,14 +28,10 @@ void Functions::Device_Orientation_Handler(const stage::Orientation_Event& event
   app.Header->Header_Orientation_Handler(request);
   Current_Scene_Orientation_Handler(request);
   Button_Bar_Orientation_Handler(request);
-  auto& calculator = *app.Calculator;
-  if (calculator.Calculator_Active || calculator.Calculator_Transition) calculator.Calculator_Orientation_Handler(request);
-  if (User_Alert_Active) User_Alert_Orientation_Handler();
-  if (app.Keyboard->Keyboard_Active || app.Keyboard->Keyboard_Transition) Keyboard_Orientation_Handler(request);
-  if (User_List_Active || User_List_Transition) User_List_Window_Orientation_Handler(request);
-  // Also while it slides in: laid out for the old screen, its buttons would end up off
-  // it. Its closing resets the hook, so a window on its way out is left alone.
-  if (Load_Calculation_Window_Active || Load_Calculation_Window_Transition) Load_Window_Orientation_Handler(request);
+  // Every window on screen, back to front, also while it slides in (the load window laid
+  // out for the old screen would leave its buttons off it). A window that should be left
+  // alone while it closes drops its layout when its closing starts.
+  app.Windows.Lay_Out_Every_Window(request);
   previous_orientation_type_ = type;
 }
 

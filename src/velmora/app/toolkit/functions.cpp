@@ -32,12 +32,8 @@ void Functions::Reset_Hooks() {
   Reset_Load_Calculation_Function();
   Reset_Current_Scene_Orientation_Handler();
   Reset_Active_Alert_Close_Function();
-  Reset_User_Alert_Orientation_Handler();
   Reset_Active_User_List_Close_Function();
-  Reset_User_List_Window_Orientation_Handler();
   Reset_Load_Window_Close_Function();
-  Reset_Load_Window_Orientation_Handler();
-  Reset_Keyboard_Orientation_Handler();
   Reset_Button_Bar_Orientation_Handler();
 }
 

@@ -337,12 +337,8 @@ class Functions {
   Load_Hook Load_Calculation_Function;
   Orientation_Hook Current_Scene_Orientation_Handler;
   Hook Active_Alert_Close_Function;
-  Hook User_Alert_Orientation_Handler;
   Hook Active_User_List_Close_Function;
-  Orientation_Hook User_List_Window_Orientation_Handler;
   Hook Load_Window_Close_Function;
-  Orientation_Hook Load_Window_Orientation_Handler;
-  Orientation_Hook Keyboard_Orientation_Handler;
   Orientation_Hook Button_Bar_Orientation_Handler;
 
   static bool Do_Nothing() { return true; }
@@ -354,12 +350,8 @@ class Functions {
   void Reset_Load_Calculation_Function() { Load_Calculation_Function = Do_Nothing_Load; }
   void Reset_Current_Scene_Orientation_Handler() { Current_Scene_Orientation_Handler = Do_Nothing_Orientation; }
   void Reset_Active_Alert_Close_Function() { Active_Alert_Close_Function = Do_Nothing; }
-  void Reset_User_Alert_Orientation_Handler() { User_Alert_Orientation_Handler = Do_Nothing; }
   void Reset_Active_User_List_Close_Function() { Active_User_List_Close_Function = Do_Nothing; }
-  void Reset_User_List_Window_Orientation_Handler() { User_List_Window_Orientation_Handler = Do_Nothing_Orientation; }
   void Reset_Load_Window_Close_Function() { Load_Window_Close_Function = Do_Nothing; }
-  void Reset_Load_Window_Orientation_Handler() { Load_Window_Orientation_Handler = Do_Nothing_Orientation; }
-  void Reset_Keyboard_Orientation_Handler() { Keyboard_Orientation_Handler = Do_Nothing_Orientation; }
   void Reset_Button_Bar_Orientation_Handler() { Button_Bar_Orientation_Handler = Do_Nothing_Orientation; }
   void Reset_Hooks();
 

@@ -183,7 +183,7 @@ void Load_Window::Open() {
     keep->Close();
     return true;
   };
-  f.Load_Window_Orientation_Handler = [self](const Orientation_Request& request) {
+  f.Load_Window_Life.Lay_Out = [self](const Orientation_Request& request) {
     auto keep = self;
     keep->Lay_Out(request.Orientation);
     return true;
@@ -377,7 +377,7 @@ void Load_Window::Close() {
   opening = 0;
   if (background) background->Destroy();
   // A second back press or a rotation while it closes does nothing to it.
-  f.Reset_Load_Window_Orientation_Handler();
+  f.Load_Window_Life.Lay_Out = nullptr;
   f.Reset_Load_Window_Close_Function();
 
   auto self = shared_from_this();

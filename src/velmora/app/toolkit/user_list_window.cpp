@@ -142,7 +142,7 @@ void User_List::Show_Window() {
                                            },
                                            .Display_Group = group});
 
-  f.User_List_Window_Orientation_Handler = [self](const Orientation_Request& request) {
+  f.User_List_Life.Lay_Out = [self](const Orientation_Request& request) {
     auto keep = self;
     keep->Lay_Out_Window(request.Orientation);
     return true;
@@ -291,7 +291,7 @@ void User_List::Close_Window() {
   if (window->opening) s.cancel_transition(window->opening);  // a close while it opens starts from where it is
   if (window->background) window->background->Destroy();
   // A second back press or a rotation while it closes does nothing to it.
-  f.Reset_User_List_Window_Orientation_Handler();
+  f.User_List_Life.Lay_Out = nullptr;
   f.Reset_Active_User_List_Close_Function();
 
   auto self = shared_from_this();

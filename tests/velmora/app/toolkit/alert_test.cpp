@@ -125,7 +125,7 @@ TEST_F(Alert_Test, TwoButtonAlertClosedWithoutItsButtonsRunsNeitherButRunsOnComp
     EXPECT_FALSE(alert->Window);
     // The hooks are back at their defaults.
     EXPECT_TRUE(F().Active_Alert_Close_Function());
-    EXPECT_TRUE(F().User_Alert_Orientation_Handler());
+    EXPECT_FALSE(F().Alert_Life.Lay_Out);
     EXPECT_TRUE(Flags(false, false));
     stage.advance(600);  // the background's fade out
   }
@@ -222,13 +222,11 @@ TEST_F(Alert_Test, AMessageOfSeveralLinesGrowsThePanelByExactlyItsExtraHeight) {
 TEST_F(Alert_Test, RotatingWhileOpenKeepsItCentred) {
   auto alert = Two_Button_Alert();
   stage.rotate(stage::Orientation::landscape_left);
-  F().User_Alert_Orientation_Handler();  // as the orientation listener does
   Expect_Laid_Out(Measure(*alert), 240, 160);
   const auto dim = alert->Background->Object->content_bounds();
   EXPECT_FLOAT_EQ(dim.w, 480);
   EXPECT_FLOAT_EQ(dim.h, 320);
   stage.rotate(stage::Orientation::portrait);
-  F().User_Alert_Orientation_Handler();
   Expect_Laid_Out(Measure(*alert), 160, 240);
 }
 

@@ -14,12 +14,9 @@ TEST_F(Toolkit, HooksDoNothingAndReturnTrueUntilInstalledAndAfterReset) {
   EXPECT_TRUE(f.Clear_Fields_Function());
   EXPECT_TRUE(f.Load_Calculation_Function({.Variables = {"12", "THHN"}}));
   EXPECT_TRUE(f.Active_Alert_Close_Function());
-  EXPECT_TRUE(f.User_Alert_Orientation_Handler());
   EXPECT_TRUE(f.Active_User_List_Close_Function());
   EXPECT_TRUE(f.Load_Window_Close_Function());
-  for (auto* hook : {&f.Current_Scene_Orientation_Handler, &f.User_List_Window_Orientation_Handler,
-                     &f.Load_Window_Orientation_Handler, &f.Keyboard_Orientation_Handler,
-                     &f.Button_Bar_Orientation_Handler})
+  for (auto* hook : {&f.Current_Scene_Orientation_Handler, &f.Button_Bar_Orientation_Handler})
     EXPECT_TRUE((*hook)(Orientation_Request{"Landscape"}));
 
   // Installed hooks run; each reset puts the default back.
@@ -45,10 +42,10 @@ TEST_F(Toolkit, HooksDoNothingAndReturnTrueUntilInstalledAndAfterReset) {
   EXPECT_TRUE(f.Current_Scene_Orientation_Handler({"Portrait"}));
   EXPECT_EQ(calls, 3);
 
-  f.Keyboard_Orientation_Handler = [&](const Orientation_Request&) { ++calls; return false; };
+  f.Button_Bar_Orientation_Handler = [&](const Orientation_Request&) { ++calls; return false; };
   f.Load_Window_Close_Function = [&] { ++calls; return false; };
   f.Reset_Hooks();
-  EXPECT_TRUE(f.Keyboard_Orientation_Handler({"Portrait"}));
+  EXPECT_TRUE(f.Button_Bar_Orientation_Handler({"Portrait"}));
   EXPECT_TRUE(f.Load_Window_Close_Function());
   EXPECT_EQ(calls, 3);
 }

@@ -235,7 +235,8 @@ TEST_F(Load_Window_Test, ChoosingAnEntryLoadsItsValuesNamesItAndCloses) {
   EXPECT_TRUE(F().Load_Calculation_Window_Transition);
   // The hooks are back to doing nothing as soon as it closes.
   F().Load_Window_Close_Function();
-  F().Load_Window_Orientation_Handler({"Landscape"});
+  EXPECT_FALSE(F().Load_Window_Life.Lay_Out);
+  stage.rotate(stage::Orientation::landscape_left);
   Tap_Row(0);  // a second pick while it slides away
   EXPECT_EQ(loads.size(), 1u);
   stage.advance(510);

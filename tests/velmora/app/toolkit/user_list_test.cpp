@@ -359,7 +359,7 @@ TEST_F(User_List_Test, CancelBackgroundAndBackHookCloseWithoutChange) {
     EXPECT_TRUE(F().User_List_Transition);
     // The hooks are back to doing nothing while it closes.
     F().Active_User_List_Close_Function();
-    F().User_List_Window_Orientation_Handler({"Landscape"});
+    EXPECT_FALSE(F().User_List_Life.Lay_Out);
     stage.advance(510);
     EXPECT_FALSE(Window_Open());
     EXPECT_FALSE(F().User_List_Active || F().User_List_Transition);
