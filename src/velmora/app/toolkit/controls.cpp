@@ -191,7 +191,6 @@ std::shared_ptr<User_Alert> Functions::Create_User_Alert(const User_Alert_Parame
 
   auto alert = std::shared_ptr<User_Alert>(new User_Alert(*this));
   alert->Parameters = parameters;
-  current_alert_ = alert;
   std::weak_ptr<User_Alert> weak = alert;
   auto close = [this, weak] {
     if (auto a = weak.lock()) Close_Alert(a);

@@ -49,40 +49,22 @@ bool Functions::Key_Event_Handler(const stage::Key_Event& event) {
   return false;
 }
 
-namespace {
-// A window's state as its two flags tell it: moving while the transition flag is set,
-// open once settled, closing when it moves while still active.
-Window_Life State_Of(bool active, bool transition) {
-  if (transition) return active ? Window_Life::closing : Window_Life::opening;
-  return active ? Window_Life::open : Window_Life::closed;
-}
-}  // namespace
-
-Window_Life Functions::Alert_State() const {
-  if (!User_Alert_Active && !User_Alert_Transition) return Window_Life::closed;
-  const auto alert = current_alert_.lock();
-  if (alert && alert->Closing()) return Window_Life::closing;
-  return User_Alert_Transition ? Window_Life::opening : Window_Life::open;
-}
-
 Back_Situation Functions::Current_Back_Situation() const {
   const auto& h = *app.Header;
-  const auto& k = *app.Keyboard;
-  const auto& c = *app.Calculator;
   const auto& scenes = *app.Scenes;
-  return {.Main_Menu = State_Of(h.Main_Menu_Active, h.Main_Menu_Transition),
-          .Secondary_Window = State_Of(h.Main_Menu_Secondary_Window_Active, h.Main_Menu_Secondary_Window_Transition),
-          .Settings_Selection = State_Of(h.Settings_Selection_Active, h.Settings_Selection_Transition),
-          .Help_Window = State_Of(h.Help_Window_Active, h.Help_Window_Transition),
-          .Results_Window = State_Of(h.Results_Window_Active, h.Results_Window_Transition),
-          .Save_Window = State_Of(h.Save_Calculation_Window_Active, h.Save_Calculation_Window_Transition),
-          .User_List = State_Of(User_List_Active, User_List_Transition),
-          .Keyboard = State_Of(k.Keyboard_Active, k.Keyboard_Transition),
-          .Alert = Alert_State(),
-          .Load_Window = State_Of(Load_Calculation_Window_Active, Load_Calculation_Window_Transition),
-          .Calculator = State_Of(c.Calculator_Active, c.Calculator_Transition),
-          .Terms = State_Of(h.User_Agreement_Active, h.User_Agreement_Transition),
-          .Scene_Selection = State_Of(h.Scene_Selection_Window_Active, h.Scene_Selection_Window_Transition),
+  return {.Main_Menu = h.Main_Menu_Life.State(),
+          .Secondary_Window = h.Secondary_Window_Life.State(),
+          .Settings_Selection = h.Settings_Selection_Life.State(),
+          .Help_Window = h.Help_Window_Life.State(),
+          .Results_Window = h.Results_Window_Life.State(),
+          .Save_Window = h.Save_Window_Life.State(),
+          .User_List = User_List_Life.State(),
+          .Keyboard = app.Keyboard->Keyboard_Life.State(),
+          .Alert = Alert_Life.State(),
+          .Load_Window = Load_Window_Life.State(),
+          .Calculator = app.Calculator->Calculator_Life.State(),
+          .Terms = h.Terms_Life.State(),
+          .Scene_Selection = h.Scene_Selection_Life.State(),
           .Alert_Is_Exit_Question = Exit_Alert_Active,
           .Scene_Changing = scenes.changing(),
           .On_Home_Scene = scenes.current_name() == App::Home_Scene_Name,

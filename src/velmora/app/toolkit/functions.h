@@ -413,7 +413,6 @@ class Functions {
   void Back_Key_Handler();
   // What the back key sees: every window's state, the scene and whether it changes.
   Back_Situation Current_Back_Situation() const;
-  Window_Life Alert_State() const;
   // Ends the application the platform's way.
   void End_Application();
 
@@ -426,7 +425,6 @@ class Functions {
   friend class User_Alert;
   void Close_Alert(const std::shared_ptr<User_Alert>& alert);
 
-  std::weak_ptr<User_Alert> current_alert_;
   bool button_animation_lock_ = false;
   std::string previous_orientation_type_ = "portrait";
   bool screenshot_running_ = false;
