@@ -138,6 +138,8 @@ class SceneTest : public ::testing::Test {
       scenes->register_scene(n, [this, n] { return std::make_unique<Logged_Scene>(n, log); });
     scenes->release_on_change = true;
   }
+  // The manager's teardown destroys its scenes, which still write to the log.
+  void TearDown() override { scenes.reset(); }
   Manual_Clock clock;
   Stage stage{clock};
   Ref<Group> layer;
