@@ -67,7 +67,7 @@ class Home_Scene final : public stage::Scene {
   }
 
  private:
-  void Layout(const Orientation_Request& request) {
+  void Layout(const Orientation_Request&) {
     if (auto logo = logo_.get()) logo->set_position(app_.Stage.viewport().content_width / 2, app_.Stage.viewport().content_height / 2);
   }
 
