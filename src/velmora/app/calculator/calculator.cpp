@@ -12,6 +12,8 @@
 
 #include "velmora/app/app.h"
 #include "velmora/app/toolkit/functions.h"
+#include "velmora/app/toolkit/keypad_key.h"
+#include "velmora/app/toolkit/press_slop.h"
 #include "velmora/app/ui.h"
 #include "velmora/reference/format.h"
 
@@ -21,8 +23,6 @@ namespace {
 
 constexpr double Slide_Time = 125;
 constexpr double Help_Close_Delay = 450, Menu_Close_Delay = 450, Menu_And_Window_Close_Delay = 1000;
-// A key acts only when the finger lifts nearer than this to where it went down.
-constexpr float Release_Vertical = 45, Release_Horizontal = 60;
 constexpr float Smallest_Text = 28, Largest_Text = 62;
 constexpr float Text_Margin = 10;  // each side: the text is fitted to the width less twice this
 constexpr float Text_Drop = 4;     // from the display's lower edge to the text's
@@ -132,8 +132,7 @@ struct Calculator::State : std::enable_shared_from_this<State> {
     stage::Ref<stage::Group> holder;
     stage::Ref<stage::Rect> face;
     stage::Ref<stage::Text> label;
-    bool pressed = false;
-    int touch = 0;
+    stage::Press_Tracker press{slop::Calculator_Key, stage::Press_Tracker::Leaving::only_shows_up};
   };
 
   Calculator& calc;
@@ -283,21 +282,24 @@ struct Calculator::State : std::enable_shared_from_this<State> {
     key->row = place.row;
     key->column = place.column;
     key->span = place.span;
-    auto holder = S().new_group(*group);
-    holder->name = "Calculator_Key " + key->caption;
-    auto face = S().new_rect(*holder, 0, 0, 0, 0);
-    face->stroke_width = 2;
-    face->stroke = Theme_Color(a, "Calculator_Button_Color_Stroke_Color");
-    auto label = S().new_text(*holder, key->caption, 0, key->caption == "x" ? -Times_Raise : 0, Bold_Font(a),
-                              Caption_Size(*key), 0, stage::Text_Align::center);
-    label->color = Theme_Color(a, Color_Key("Text", key->group));
     std::weak_ptr<State> weak = weak_from_this();
     std::weak_ptr<Key> weak_key = key;
-    face->on_touch = [weak, weak_key](const stage::Touch_Event& e) {
-      auto s = weak.lock();
-      auto k = weak_key.lock();
-      return !s || !k || s->Key_Touch(*k, e);
-    };
+    auto parts = Build_Keypad_Key(S(), *group,
+                                  {.Name = "Calculator_Key " + key->caption,
+                                   .Caption = key->caption,
+                                   .Font = Bold_Font(a),
+                                   .Size = Caption_Size(*key),
+                                   .Caption_Y = key->caption == "x" ? -Times_Raise : 0,
+                                   .On_Touch = [weak, weak_key](const stage::Touch_Event& e) {
+                                     auto s = weak.lock();
+                                     auto k = weak_key.lock();
+                                     return !s || !k || s->Key_Touch(*k, e);
+                                   }});
+    auto holder = parts.Holder;
+    auto face = parts.Face;
+    auto label = parts.Label;
+    face->stroke = Theme_Color(a, "Calculator_Button_Color_Stroke_Color");
+    label->color = Theme_Color(a, Color_Key("Text", key->group));
     key->holder = holder;
     key->face = face;
     key->label = label;
@@ -319,7 +321,8 @@ struct Calculator::State : std::enable_shared_from_this<State> {
   }
 
   void Show_Key(Key& key) {
-    if (auto face = key.face.lock()) face->fill = Theme_Color(app(), Color_Key(key.pressed ? "Down" : "Up", key.group));
+    if (auto face = key.face.lock())
+      face->fill = Theme_Color(app(), Color_Key(key.press.shown_pressed() ? "Down" : "Up", key.group));
   }
 
   // ---------------------------------------------------------------- layout
@@ -531,41 +534,17 @@ struct Calculator::State : std::enable_shared_from_this<State> {
   }
 
   bool Key_Touch(Key& key, const stage::Touch_Event& e) {
-    switch (e.phase) {
-      case stage::Touch_Phase::began:
-        key.pressed = true;
-        key.touch = e.id;
-        S().set_focus(key.face, e.id);
-        Show_Key(key);
-        return true;
-      case stage::Touch_Phase::moved:
-        if (key.pressed && (std::fabs(e.y - e.y_start) > Release_Vertical || std::fabs(e.x - e.x_start) > Release_Horizontal)) {
-          key.pressed = false;
-          Show_Key(key);
-        }
-        return true;
-      case stage::Touch_Phase::ended: {
-        key.pressed = false;
-        Show_Key(key);
-        S().set_focus(nullptr, e.id);
-        if (std::fabs(e.y - e.y_start) < Release_Vertical && std::fabs(e.x - e.x_start) < Release_Horizontal)
-          Act(key.caption);
-        return true;
-      }
-      case stage::Touch_Phase::cancelled:
-        key.pressed = false;
-        Show_Key(key);
-        return true;
-    }
+    const auto step = key.press.track(S(), key.face, e);
+    if (step != stage::Press_Step::none) Show_Key(key);
+    if (step == stage::Press_Step::released_inside) Act(key.caption);
     return true;
   }
 
   void Release_Keys() {
     for (auto& key : keys) {
-      if (!key->pressed) continue;
-      key->pressed = false;
+      if (!key->press.pressed()) continue;
+      key->press.release(S(), key->face.get());
       Show_Key(*key);
-      if (auto f = key->face.lock(); f && S().focus(key->touch) == f.get()) S().set_focus(nullptr, key->touch);
     }
   }
 };

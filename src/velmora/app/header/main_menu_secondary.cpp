@@ -6,6 +6,7 @@
 
 #include "velmora/app/app.h"
 #include "velmora/app/header/main_menu.h"
+#include "velmora/app/toolkit/press_slop.h"
 #include "velmora/app/ui.h"
 #include "velmora/core/user_settings.h"
 
@@ -34,7 +35,6 @@ constexpr float Dimmed_Alpha = 0.45f;
 constexpr float Picture_Size = 180, Picture_Size_Landscape = 240, Picture_Alpha = 0.25f;
 constexpr float Row_Height = 50, Row_Icon_Size = 40, Row_Icon_Centre = 30, Row_Text_Left = 60, Row_Text_Size = 11;
 constexpr float Scroll_Bar_Width = 5;
-constexpr float Choose_Travel = 50;
 
 struct Setting_Definition {
   const char* Name;
@@ -414,7 +414,7 @@ void Secondary_Window_State::Render_Application(stage::Row& row) {
 void Secondary_Window_State::Application_Touched(const stage::Row_Touch& touch) {
   if (touch.phase != stage::Row_Phase::release && touch.phase != stage::Row_Phase::tap) return;
   if (!At_Rest() || touch.index >= Applications.size()) return;
-  if (std::abs(touch.touch.y - touch.touch.y_start) >= Choose_Travel) return;
+  if (!slop::Row_Choice.inside(touch.touch)) return;
   const auto& entry = Applications[touch.index];
   App& a = app();
   a.Services.show_store_page({.apple_id = Field_Text(entry, "Apple"),

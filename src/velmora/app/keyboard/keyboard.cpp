@@ -16,6 +16,8 @@
 #include "velmora/app/header.h"
 #include "velmora/app/toolkit/functions.h"
 #include "velmora/app/toolkit/user_input.h"
+#include "velmora/app/toolkit/keypad_key.h"
+#include "velmora/app/toolkit/press_slop.h"
 #include "velmora/app/ui.h"
 
 namespace velmora {
@@ -27,7 +29,6 @@ constexpr double Keypad_Out_Time = 250, Upper_Out_Time = 500;
 constexpr float Keypad_Offset = 600;
 constexpr double Delete_Hold = 450, Delete_Repeat = 100;
 // A key acts only when the finger lifts nearer than this to where it went down.
-constexpr float Release_Distance = 20;
 constexpr float Display_Width = 200, Done_Width = 80, Done_Inset = 6;
 
 enum class Key_Type { Number, Decimal, Minus, Delete, Done };
@@ -90,8 +91,7 @@ struct Keyboard::State : std::enable_shared_from_this<State> {
     stage::Ref<stage::Group> group;
     stage::Ref<stage::Rect> face;
     stage::Ref<stage::Text> label;
-    bool pressed = false;
-    int touch = 0;
+    stage::Press_Tracker press{slop::Keyboard_Key, stage::Press_Tracker::Leaving::ignored};
   };
 
   Keyboard& kb;
@@ -225,21 +225,21 @@ struct Keyboard::State : std::enable_shared_from_this<State> {
     key->column = column;
     key->half = half;
     key->inert = inert;
-    auto g = S().new_group(group);
-    g->name = "Key " + key->caption;
-    auto face = S().new_rect(*g, 0, 0, 0, 0);
-    face->stroke_width = 2;
-    auto label = S().new_text(*g, key->caption, 0, 0, Regular_Font(app()), size, 0, stage::Text_Align::center);
     std::weak_ptr<State> weak = weak_from_this();
     std::weak_ptr<Key> weak_key = key;
-    face->on_touch = [weak, weak_key](const stage::Touch_Event& e) {
-      auto s = weak.lock();
-      auto k = weak_key.lock();
-      return !s || !k || s->Key_Touch(*k, e);
-    };
-    key->group = g;
-    key->face = face;
-    key->label = label;
+    auto parts = Build_Keypad_Key(S(), group,
+                                  {.Name = "Key " + key->caption,
+                                   .Caption = key->caption,
+                                   .Font = Regular_Font(app()),
+                                   .Size = size,
+                                   .On_Touch = [weak, weak_key](const stage::Touch_Event& e) {
+                                     auto s = weak.lock();
+                                     auto k = weak_key.lock();
+                                     return !s || !k || s->Key_Touch(*k, e);
+                                   }});
+    key->group = parts.Holder;
+    key->face = parts.Face;
+    key->label = parts.Label;
     keys.push_back(key);
     Show_Key(*key);
   }
@@ -285,7 +285,7 @@ struct Keyboard::State : std::enable_shared_from_this<State> {
     auto face = key.face.lock();
     auto label = key.label.lock();
     if (!face || !label) return;
-    const bool down = key.pressed && !key.inert;
+    const bool down = key.press.shown_pressed() && !key.inert;
     if (key.type == Key_Type::Done && !down) {
       face->fill = Theme_Color(app(), "Keyboard_Button_Done");
       face->stroke = Theme_Color(app(), "Keyboard_Stroke_Done");
@@ -393,30 +393,22 @@ struct Keyboard::State : std::enable_shared_from_this<State> {
   bool Key_Touch(Key& key, const stage::Touch_Event& e) {
     // While the keypad slides away the value has been handed back: keys do nothing.
     if (closing || key.inert) return true;
-    switch (e.phase) {
-      case stage::Touch_Phase::began:
-        key.pressed = true;
-        key.touch = e.id;
-        S().set_focus(key.face, e.id);
+    switch (key.press.track(S(), key.face, e)) {
+      case stage::Press_Step::pressed:
         Show_Key(key);
         if (key.type == Key_Type::Delete) Start_Delete();
-        return true;
-      case stage::Touch_Phase::moved:
-        return true;
-      case stage::Touch_Phase::ended: {
-        if (!key.pressed) return true;
-        key.pressed = false;
+        break;
+      case stage::Press_Step::released_inside:
+      case stage::Press_Step::released_outside:
+      case stage::Press_Step::cancelled: {
+        const bool act = e.phase == stage::Touch_Phase::ended && key.press.slop().inside(e);
         Show_Key(key);
         if (key.type == Key_Type::Delete) Stop_Delete();
-        S().set_focus(nullptr, e.id);
-        if (std::fabs(e.x - e.x_start) < Release_Distance && std::fabs(e.y - e.y_start) < Release_Distance) Act(key);
-        return true;
+        if (act) Act(key);
+        break;
       }
-      case stage::Touch_Phase::cancelled:
-        key.pressed = false;
-        Show_Key(key);
-        if (key.type == Key_Type::Delete) Stop_Delete();
-        return true;
+      case stage::Press_Step::left:
+      case stage::Press_Step::none: break;
     }
     return true;
   }
@@ -424,10 +416,9 @@ struct Keyboard::State : std::enable_shared_from_this<State> {
   void Release_Keys() {
     Stop_Delete();
     for (auto& key : keys) {
-      if (!key->pressed) continue;
-      key->pressed = false;
+      if (!key->press.pressed()) continue;
+      key->press.release(S(), key->face.get());
       Show_Key(*key);
-      if (auto f = key->face.lock(); f && S().focus(key->touch) == f.get()) S().set_focus(nullptr, key->touch);
     }
   }
 

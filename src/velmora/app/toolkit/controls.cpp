@@ -108,53 +108,39 @@ void Common_Button::Show_Normal() {
 
 bool Common_Button::Touch(const stage::Touch_Event& event) {
   if (!enabled_) return false;
-  stage::Stage& s = functions_.app.Stage;
-  const float dx = std::fabs(event.x - event.x_start), dy = std::fabs(event.y - event.y_start);
-  const bool strayed = dy > Abandon_Vertical || dx > Abandon_Horizontal;
-  switch (event.phase) {
-    case stage::Touch_Phase::began:
-      pressed_ = true;
-      touch_id_ = event.id;
+  const bool was_pressed = press_.pressed();
+  switch (press_.track(functions_.app.Stage, Background, event)) {
+    case stage::Press_Step::pressed:
       if (auto rect = Background.lock()) rect->fill = Theme_Color(functions_.app, "Application_Button_Background_Hover");
-      s.set_focus(Background, event.id);
       return true;
-    case stage::Touch_Phase::moved:
-      if (pressed_ && strayed) {
-        pressed_ = false;
-        Show_Normal();
-        s.set_focus(nullptr, event.id);
-      }
-      return pressed_;
-    case stage::Touch_Phase::ended: {
-      if (!pressed_) return false;
-      pressed_ = false;
+    case stage::Press_Step::released_inside:
       Show_Normal();
-      s.set_focus(nullptr, event.id);
-      // The end point counts as a last move: a finger that strayed did not press.
-      const bool near = dx < Parameters.Width || dy < Parameters.Height;
-      if (!strayed && near && Parameters.Function) {
+      if (Parameters.Function) {
         auto keep = shared_from_this();
         auto fn = Parameters.Function;
         fn();
       }
       return true;
-    }
-    case stage::Touch_Phase::cancelled:
-      pressed_ = false;
+    case stage::Press_Step::left:
+    case stage::Press_Step::released_outside:
+      Show_Normal();
+      return event.phase == stage::Touch_Phase::ended;
+    case stage::Press_Step::cancelled:
       Show_Normal();
       return true;
+    case stage::Press_Step::none:
+      break;
   }
-  return true;
+  // A touch this button no longer presses: a move is left to what lies below.
+  return was_pressed || event.phase == stage::Touch_Phase::cancelled;
 }
 
 void Common_Button::Disable() {
   if (!enabled_) return;
   enabled_ = false;
-  if (pressed_) {
-    pressed_ = false;
+  if (press_.pressed()) {
+    press_.release(functions_.app.Stage, Background.get());
     Show_Normal();
-    stage::Stage& s = functions_.app.Stage;
-    if (auto rect = Background.lock(); rect && s.focus(touch_id_) == rect.get()) s.set_focus(nullptr, touch_id_);
   }
   if (auto g = Object.lock()) g->alpha = 0.35f;
 }

@@ -30,6 +30,7 @@
 #include "velmora/app/app.h"
 #include "velmora/app/header.h"
 #include "velmora/app/toolkit/back_rules.h"
+#include "velmora/app/toolkit/press_slop.h"
 #include "velmora/app/toolkit/window.h"
 #include "velmora/core/properties.h"
 #include "velmora/reference/values.h"
@@ -122,8 +123,6 @@ class Common_Button : public std::enable_shared_from_this<Common_Button> {
   void Set_Caption(const Caption_Request& request);
   void Destroy();
 
-  // A press is abandoned when the finger moves farther than this from where it began.
-  static constexpr float Abandon_Vertical = 15, Abandon_Horizontal = 45;
 
  private:
   friend class Functions;
@@ -131,8 +130,8 @@ class Common_Button : public std::enable_shared_from_this<Common_Button> {
   bool Touch(const stage::Touch_Event& event);
   void Show_Normal();
   Functions& functions_;
-  bool enabled_ = true, pressed_ = false;
-  int touch_id_ = 0;
+  bool enabled_ = true;
+  stage::Press_Tracker press_{slop::Button};
 };
 
 // ------------------------------------------------------------------ alert

@@ -12,6 +12,7 @@
 #include "velmora/app/header.h"
 #include "velmora/app/toolkit/functions.h"
 #include "velmora/app/toolkit/list_window_layout.h"
+#include "velmora/app/toolkit/press_slop.h"
 #include "velmora/app/ui.h"
 #include "velmora/core/saved_calculations.h"
 
@@ -36,7 +37,6 @@ constexpr float Delete_Slide = 300;
 constexpr double Delete_Time = 300;
 constexpr float Delete_Alpha = 0.01f;
 // A row is chosen only when the finger moved less than this vertically.
-constexpr float Choose_Travel = 50;
 
 // A saved value as the scene takes it back: texts and numbers as they are, anything
 // else (a file edited by hand) as its JSON text, so the scene still gets one value per input.
@@ -141,6 +141,7 @@ void Load_Window::Open() {
 
   table = stage::Table_View::create(
       *g, {.view = {.hide_indicator = true,
+                    .drag_threshold = slop::Row_Scroll_Start,
                     .name = "Load_Window_Table",
                     .listener =
                         [weak](const stage::Scroll_Event& e) {
@@ -298,7 +299,7 @@ void Load_Window::Render_Row(stage::Row& row) {
 void Load_Window::Row_Touch(const stage::Row_Touch& touch) {
   if (touch.phase != stage::Row_Phase::release && touch.phase != stage::Row_Phase::tap) return;
   if (f.Load_Calculation_Window_Transition || closing || deleting) return;
-  if (std::fabs(touch.touch.y - touch.touch.y_start) >= Choose_Travel) return;
+  if (!slop::Row_Choice.inside(touch.touch)) return;
   // The placeholder row and rows in Edit mode load nothing.
   if (!Has_Entries() || editing || touch.index >= list.size()) return;
 

@@ -9,6 +9,7 @@
 #include "velmora/app/toolkit/functions.h"
 #include "velmora/app/toolkit/list_window_layout.h"
 #include "velmora/app/toolkit/user_list.h"
+#include "velmora/app/toolkit/press_slop.h"
 #include "velmora/app/ui.h"
 
 namespace velmora {
@@ -25,7 +26,6 @@ constexpr float Row_Left_Margin = 20, Row_Right_Margin = 40, Tick_Size = 40;
 constexpr int Tick_Frame = 10;
 constexpr float Default_Row_Font_Size = 13;
 // A row is chosen only when the finger moved less than this vertically.
-constexpr float Choose_Travel = 50;
 
 }  // namespace
 
@@ -104,6 +104,7 @@ void User_List::Show_Window() {
   std::weak_ptr<User_List> weak = self;
   auto table = stage::Table_View::create(
       *group, {.view = {.hide_indicator = true,
+                        .drag_threshold = slop::Row_Scroll_Start,
                         .name = "User_List_Table",
                         .listener =
                             [weak](const stage::Scroll_Event& e) {
@@ -235,7 +236,7 @@ void User_List::Render_Row(stage::Row& row) {
 void User_List::Row_Touch(const stage::Row_Touch& touch) {
   if (touch.phase != stage::Row_Phase::release && touch.phase != stage::Row_Phase::tap) return;
   if (functions_.User_List_Transition || !window_ || window_->closing) return;
-  if (std::fabs(touch.touch.y - touch.touch.y_start) >= Choose_Travel) return;
+  if (!slop::Row_Choice.inside(touch.touch)) return;
   Choose_Row(touch.index);
 }
 
