@@ -125,24 +125,24 @@ void Header::Build_Header_Bar() {
   menu_button_->name = "Menu";
   calculator_button_ = stage.new_image(group, sheet, Calculator_Frame, 40, 40);
   calculator_button_->name = "Calculator";
-  menu_button_->on_touch = [this](const stage::Touch_Event& e) {
-    if (User_Agreement_Active || !User_Settings::Accepted(User_Settings) || Block_Touches) return true;
-    app.Functions->Animate_Button({.Button = menu_button_,
-                                   .Complete_Function = [this](const Button_Animation_Result&) { Press_Menu(); },
-                                   .Phase = stage::touch_phase_name(e.phase),
-                                   .Name = "Menu",
-                                   .Original_Scale = static_cast<float>(button_scale_)});
-    return true;
+  // Each button pulses on its press and acts when the pulse ends, unless `refused`.
+  auto animated = [this](stage::Ref<stage::Image> button, std::function<bool()> refused, void (Header::*press)()) {
+    return [this, button, refused, press](const stage::Touch_Event& e) {
+      if (refused()) return true;
+      app.Functions->Animate_Button({.Button = button,
+                                     .Complete_Function = [this, press](const Button_Animation_Result&) { (this->*press)(); },
+                                     .Phase = stage::touch_phase_name(e.phase),
+                                     .Name = button->name,
+                                     .Original_Scale = static_cast<float>(button_scale_)});
+      return true;
+    };
   };
-  calculator_button_->on_touch = [this](const stage::Touch_Event& e) {
-    if (Block_Touches || app.Calculator->Calculator_Transition) return true;
-    app.Functions->Animate_Button({.Button = calculator_button_,
-                                   .Complete_Function = [this](const Button_Animation_Result&) { Press_Calculator(); },
-                                   .Phase = stage::touch_phase_name(e.phase),
-                                   .Name = "Calculator",
-                                   .Original_Scale = static_cast<float>(button_scale_)});
-    return true;
-  };
+  menu_button_->on_touch = animated(
+      menu_button_, [this] { return User_Agreement_Active || !User_Settings::Accepted(User_Settings) || Block_Touches; },
+      &Header::Press_Menu);
+  calculator_button_->on_touch = animated(
+      calculator_button_, [this] { return Block_Touches || app.Calculator->Calculator_Transition; },
+      &Header::Press_Calculator);
 }
 
 void Header::Press_Menu() {

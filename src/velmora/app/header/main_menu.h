@@ -145,6 +145,7 @@ struct Secondary_Window_State : std::enable_shared_from_this<Secondary_Window_St
   void Restore_Touched(const std::string& name);
   void Ask_Restore_Settings();
   void Ask_Reset_Tutorials();
+  void Ask(const char* title_key, const char* message_key, bool (*restore)(Header&));
   // Each false when the device refused to store the change.
   static bool Restore_Settings(Header& header);
   static bool Reset_Tutorials(Header& header);

@@ -482,29 +482,24 @@ void Secondary_Window_State::Restore_Touched(const std::string& name) {
 }
 
 void Secondary_Window_State::Ask_Restore_Settings() {
-  const auto& t = header.Language_Text;
-  Header* h = &header;
-  auto failed = std::make_shared<bool>(false);
-  app().Functions->Create_User_Alert(
-      {.Title = Text(t, "Settings", "Restore_Settings_Alert_Header_Text"),
-       .Text = Text(t, "Settings", "Restore_Settings_Alert_Message_Text"),
-       .On_Complete = [h, failed] { Tell_If_Not_Stored(*h, *failed); },
-       .Buttons = {{.Caption = Text(t, "Common_Text", "Yes_Text"),
-                    .Function = [h, failed] { *failed = !Restore_Settings(*h); },
-                    .Closes = true},
-                   {.Caption = Text(t, "Common_Text", "Cancel_Text"), .Function = {}, .Closes = true}}});
+  Ask("Restore_Settings_Alert_Header_Text", "Restore_Settings_Alert_Message_Text", Restore_Settings);
 }
 
 void Secondary_Window_State::Ask_Reset_Tutorials() {
+  Ask("Reset_Tutorials_Alert_Header_Text", "Reset_Tutorials_Alert_Message_Text", Reset_Tutorials);
+}
+
+// The question before a restore: Yes runs it, Cancel does nothing.
+void Secondary_Window_State::Ask(const char* title_key, const char* message_key, bool (*restore)(Header&)) {
   const auto& t = header.Language_Text;
   Header* h = &header;
   auto failed = std::make_shared<bool>(false);
   app().Functions->Create_User_Alert(
-      {.Title = Text(t, "Settings", "Reset_Tutorials_Alert_Header_Text"),
-       .Text = Text(t, "Settings", "Reset_Tutorials_Alert_Message_Text"),
+      {.Title = Text(t, "Settings", title_key),
+       .Text = Text(t, "Settings", message_key),
        .On_Complete = [h, failed] { Tell_If_Not_Stored(*h, *failed); },
        .Buttons = {{.Caption = Text(t, "Common_Text", "Yes_Text"),
-                    .Function = [h, failed] { *failed = !Reset_Tutorials(*h); },
+                    .Function = [h, failed, restore] { *failed = !restore(*h); },
                     .Closes = true},
                    {.Caption = Text(t, "Common_Text", "Cancel_Text"), .Function = {}, .Closes = true}}});
 }
