@@ -241,10 +241,7 @@ std::shared_ptr<User_Alert> Functions::Create_User_Alert(const User_Alert_Parame
     }
   }
 
-  Active_Alert_Close_Function = [close] {
-    close();
-    return true;
-  };
+  Alert_Life.Close = close;
   Alert_Life.Lay_Out = [weak](const Orientation_Request&) {
     if (auto a = weak.lock()) a->Lay_Out();
     return true;
@@ -310,7 +307,6 @@ void Functions::Close_Alert(const std::shared_ptr<User_Alert>& alert) {
                            .easing = stage::Easing::in_back,
                            .on_complete = [this, alert] {
                              if (auto w = alert->Window.lock()) w->remove_self();
-                             Reset_Active_Alert_Close_Function();
                              Alert_Life.Closed();
                              if (alert->Parameters.On_Complete) {
                                auto done = alert->Parameters.On_Complete;

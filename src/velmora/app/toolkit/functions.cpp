@@ -31,9 +31,6 @@ void Functions::Reset_Hooks() {
   Reset_Results_Button_Function();
   Reset_Load_Calculation_Function();
   Reset_Current_Scene_Orientation_Handler();
-  Reset_Active_Alert_Close_Function();
-  Reset_Active_User_List_Close_Function();
-  Reset_Load_Window_Close_Function();
   Reset_Button_Bar_Orientation_Handler();
 }
 

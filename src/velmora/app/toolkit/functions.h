@@ -335,9 +335,6 @@ class Functions {
   Hook Results_Button_Function;
   Load_Hook Load_Calculation_Function;
   Orientation_Hook Current_Scene_Orientation_Handler;
-  Hook Active_Alert_Close_Function;
-  Hook Active_User_List_Close_Function;
-  Hook Load_Window_Close_Function;
   Orientation_Hook Button_Bar_Orientation_Handler;
 
   static bool Do_Nothing() { return true; }
@@ -348,9 +345,6 @@ class Functions {
   void Reset_Results_Button_Function() { Results_Button_Function = Do_Nothing; }
   void Reset_Load_Calculation_Function() { Load_Calculation_Function = Do_Nothing_Load; }
   void Reset_Current_Scene_Orientation_Handler() { Current_Scene_Orientation_Handler = Do_Nothing_Orientation; }
-  void Reset_Active_Alert_Close_Function() { Active_Alert_Close_Function = Do_Nothing; }
-  void Reset_Active_User_List_Close_Function() { Active_User_List_Close_Function = Do_Nothing; }
-  void Reset_Load_Window_Close_Function() { Load_Window_Close_Function = Do_Nothing; }
   void Reset_Button_Bar_Orientation_Handler() { Button_Bar_Orientation_Handler = Do_Nothing_Orientation; }
   void Reset_Hooks();
 

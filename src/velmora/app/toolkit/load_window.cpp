@@ -179,11 +179,7 @@ void Load_Window::Open() {
                                  },
                                  .Display_Group = group});
 
-  f.Load_Window_Close_Function = [self] {
-    auto keep = self;  // resetting this hook while it runs releases what it captured
-    keep->Close();
-    return true;
-  };
+  f.Load_Window_Life.Close = [self] { self->Close(); };
   f.Load_Window_Life.Lay_Out = [self](const Orientation_Request& request) {
     auto keep = self;
     keep->Lay_Out(request.Orientation);
@@ -379,7 +375,7 @@ void Load_Window::Close() {
   if (background) background->Destroy();
   // A second back press or a rotation while it closes does nothing to it.
   f.Load_Window_Life.Lay_Out = nullptr;
-  f.Reset_Load_Window_Close_Function();
+  f.Load_Window_Life.Close = nullptr;
 
   auto self = shared_from_this();
   auto closed = [self] {

@@ -60,11 +60,7 @@ void User_List::Show_Window() {
   group->name = "User_List_Window";
   group->y = vp.visible_height + Below_Screen;
   window->group = group;
-  f.Active_User_List_Close_Function = [self] {
-    auto keep = self;  // resetting this hook while it runs releases what it captured
-    keep->Close_Window();
-    return true;
-  };
+  f.User_List_Life.Close = [self] { self->Close_Window(); };
   f.User_List_Life.Opening();
 
   // Weak: the window holds its background, which must not hold the window's control in turn.
@@ -293,7 +289,7 @@ void User_List::Close_Window() {
   if (window->background) window->background->Destroy();
   // A second back press or a rotation while it closes does nothing to it.
   f.User_List_Life.Lay_Out = nullptr;
-  f.Reset_Active_User_List_Close_Function();
+  f.User_List_Life.Close = nullptr;
 
   auto self = shared_from_this();
   auto closed = [self, window] {

@@ -44,6 +44,7 @@ void Window::Closed() {
   state_ = Window_Life::closed;
   was_open_ = false;
   Lay_Out = nullptr;
+  Close = nullptr;
 }
 
 Window* Window_Registry::Find(const std::string& name) const {

@@ -48,6 +48,14 @@ class Window {
   // Its layout for an orientation while it is on screen; unset while it has nothing to
   // lay out (closed, or closing and left alone).
   std::function<bool(const Orientation_Request&)> Lay_Out;
+  // Its close operation, as its own Cancel or X does; unset once its closing has begun.
+  std::function<void()> Close;
+  // Closes it if it can be closed now; does nothing otherwise.
+  void Request_Close() {
+    if (!Close) return;
+    auto close = Close;  // the window may drop its close operation while it runs
+    close();
+  }
 
  private:
   Window_Registry& registry_;

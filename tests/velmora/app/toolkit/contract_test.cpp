@@ -13,9 +13,11 @@ TEST_F(Toolkit, HooksDoNothingAndReturnTrueUntilInstalledAndAfterReset) {
   EXPECT_TRUE(f.Results_Button_Function());
   EXPECT_TRUE(f.Clear_Fields_Function());
   EXPECT_TRUE(f.Load_Calculation_Function({.Variables = {"12", "THHN"}}));
-  EXPECT_TRUE(f.Active_Alert_Close_Function());
-  EXPECT_TRUE(f.Active_User_List_Close_Function());
-  EXPECT_TRUE(f.Load_Window_Close_Function());
+  // No window is there to close: asking does nothing.
+  for (auto* window : {&f.Alert_Life, &f.User_List_Life, &f.Load_Window_Life}) {
+    EXPECT_FALSE(window->Close);
+    window->Request_Close();
+  }
   for (auto* hook : {&f.Current_Scene_Orientation_Handler, &f.Button_Bar_Orientation_Handler})
     EXPECT_TRUE((*hook)(Orientation_Request{"Landscape"}));
 
@@ -43,10 +45,10 @@ TEST_F(Toolkit, HooksDoNothingAndReturnTrueUntilInstalledAndAfterReset) {
   EXPECT_EQ(calls, 3);
 
   f.Button_Bar_Orientation_Handler = [&](const Orientation_Request&) { ++calls; return false; };
-  f.Load_Window_Close_Function = [&] { ++calls; return false; };
+  f.Clear_Fields_Function = [&] { ++calls; return false; };
   f.Reset_Hooks();
   EXPECT_TRUE(f.Button_Bar_Orientation_Handler({"Portrait"}));
-  EXPECT_TRUE(f.Load_Window_Close_Function());
+  EXPECT_TRUE(f.Clear_Fields_Function());
   EXPECT_EQ(calls, 3);
 }
 

@@ -234,7 +234,7 @@ TEST_F(Load_Window_Test, ChoosingAnEntryLoadsItsValuesNamesItAndCloses) {
   EXPECT_EQ(F().Last_File_Name, "Garage");
   EXPECT_TRUE(F().Load_Calculation_Window_Transition);
   // The hooks are back to doing nothing as soon as it closes.
-  F().Load_Window_Close_Function();
+  F().Load_Window_Life.Request_Close();
   EXPECT_FALSE(F().Load_Window_Life.Lay_Out);
   stage.rotate(stage::Orientation::landscape_left);
   Tap_Row(0);  // a second pick while it slides away
@@ -353,7 +353,7 @@ TEST_F(Load_Window_Test, ADeletionStartedBeforeClosingIsStillWritten) {
   const auto c = Centre(*Delete_Symbol(0));
   stage.touch(Touch_Phase::began, c.x, c.y);
   stage.touch(Touch_Phase::ended, c.x, c.y);
-  F().Load_Window_Close_Function();
+  F().Load_Window_Life.Request_Close();
   stage.advance(310);
   EXPECT_EQ(Slot_Names(Number), (std::vector<std::string>{"Garage"}));
   stage.advance(200);
