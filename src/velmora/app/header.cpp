@@ -16,11 +16,8 @@ constexpr int Calculator_Frame = 28;
 
 Header::Header(App& a) : app(a), Language_Text(nlohmann::json::object()) {
   Scene_Selection_Window_Close = [](const Close_Request&) { return true; };
-  Results_Window_Close = [] {};
-  Main_Menu_Window_Close = Settings_Selection_Window_Close = [] {};
   Main_Menu_Secondary_Window_Close = [](const Secondary_Close_Request&) {};
   Refresh_Settings_Values = [] {};
-  Help_Window_Close = [] {};
   // The results window's Save opens it; its close and layout step do nothing until then.
   Install_Save_Calculation_Window(*this);
 }

@@ -120,12 +120,14 @@ class Header {
   // Ignored while it is open or moving.
   void Show_Results_Window(const Results_Window_Request& request);
   // Its close operation; do-nothing while it is closed or closing.
-  std::function<void()> Results_Window_Close;
+  void Results_Window_Close() { Results_Window_Life.Request_Close(); }
   // The results window's Save; opens nothing until the save window is built.
   std::function<void(const Results_Window_Request&)> Show_Save_Calculation_Window;
-  // Close operations of the windows the back key closes; each window installs its own
-  // while it is open.
-  std::function<void()> Main_Menu_Window_Close, Settings_Selection_Window_Close, Save_Calculation_Window_Close;
+  // Close operations of the windows the back key closes: each asks its window, which
+  // can be closed while it is open and does nothing otherwise.
+  void Main_Menu_Window_Close() { Main_Menu_Life.Request_Close(); }
+  void Settings_Selection_Window_Close() { Settings_Selection_Life.Request_Close(); }
+  void Save_Calculation_Window_Close() { Save_Window_Life.Request_Close(); }
   // The save window's layout step, run by the results window's own while the save
   // window is open and settled.
   std::function<bool(const Orientation_Request&)> Save_Calculation_Window_Orientation_Handler;
@@ -134,7 +136,7 @@ class Header {
   // left. Ignored while it is open or moving.
   std::string Help_Window_Main_Text;
   void Show_Help_Window(const Help_Window_Request& request);
-  std::function<void()> Help_Window_Close;
+  void Help_Window_Close() { Help_Window_Life.Request_Close(); }
 
   // The main menu: slides in from the left under the header bar. Ignored while it is
   // open or moving. Its close operation is Main_Menu_Window_Close.

@@ -27,7 +27,6 @@ struct Help_Window_State : header_windows::Sliding_Window {
 
   Help_Window_State(Header& h, std::string t)
       : Sliding_Window(h, {.Life = &h.Help_Window_Life,
-                           .Close_Hook = &h.Help_Window_Close,
                            .Full_Screen_Background = false,
                            .Name = "Help_Window"}),
         text(std::move(t)) {}

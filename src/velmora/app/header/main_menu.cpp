@@ -96,7 +96,7 @@ void Main_Menu_State::Open() {
   header.Main_Menu_Life.Opening();
 
   std::weak_ptr<Main_Menu_State> weak = weak_from_this();
-  header.Main_Menu_Window_Close = [weak] {
+  header.Main_Menu_Life.Close = [weak] {
     if (auto m = weak.lock()) m->Close();
   };
   header.Main_Menu_Life.Lay_Out = [weak](const Orientation_Request& request) {
@@ -226,7 +226,7 @@ void Main_Menu_State::Close() {
   header.Main_Menu_Life.Closing();
   s.cancel_transition(Slide);
   header.Main_Menu_Life.Lay_Out = nullptr;
-  header.Main_Menu_Window_Close = [] {};
+  header.Main_Menu_Life.Close = nullptr;
 
   auto self = shared_from_this();
   auto& window = header.secondary_window_;

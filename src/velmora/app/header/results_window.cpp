@@ -36,7 +36,6 @@ struct Results_Window_State : header_windows::Sliding_Window {
 
   Results_Window_State(Header& h, Results_Window_Request r)
       : Sliding_Window(h, {.Life = &h.Results_Window_Life,
-                           .Close_Hook = &h.Results_Window_Close,
                            .Full_Screen_Background = true,
                            .Name = "Results_Window"}),
         request(std::move(r)) {}

@@ -28,7 +28,6 @@ constexpr double Zoom_Time = 350;
 constexpr double Overwrite_Delay = 500;  // after Yes, once the question has gone
 constexpr size_t Shortest_Name = 4;      // bytes of the trimmed name
 
-void Do_Nothing_Close() {}
 bool Do_Nothing_Layout(const Orientation_Request&) { return true; }
 
 std::string Trim_Spaces(const std::string& text) {
@@ -71,7 +70,7 @@ struct Save_Window_State : std::enable_shared_from_this<Save_Window_State> {
     auto& stage = a.Stage;
     header.Save_Window_Life.Opening();
     std::weak_ptr<Save_Window_State> weak = weak_from_this();
-    header.Save_Calculation_Window_Close = [weak] {
+    header.Save_Window_Life.Close = [weak] {
       if (auto s = weak.lock()) s->Close();
     };
     header.Save_Calculation_Window_Orientation_Handler = [weak](const Orientation_Request& r) {
@@ -325,7 +324,7 @@ struct Save_Window_State : std::enable_shared_from_this<Save_Window_State> {
     auto& stage = a.Stage;
     header.Save_Window_Life.Closing();
     // From here on a second close, the back key or a rotation leave the window alone.
-    header.Save_Calculation_Window_Close = Do_Nothing_Close;
+    header.Save_Window_Life.Close = nullptr;
     header.Save_Calculation_Window_Orientation_Handler = Do_Nothing_Layout;
     if (auto* f = field.get()) f->remove_self();
     if (dim) dim->Destroy();
@@ -350,7 +349,7 @@ void Install_Save_Calculation_Window(Header& header) {
     Save_Window_State::Open(header, request);
   };
   if (!header.Save_Calculation_Window_Active && !header.Save_Calculation_Window_Transition) {
-    header.Save_Calculation_Window_Close = Do_Nothing_Close;
+    header.Save_Window_Life.Close = nullptr;
     header.Save_Calculation_Window_Orientation_Handler = Do_Nothing_Layout;
   }
 }

@@ -116,7 +116,7 @@ void Settings_Selection_State::Open() {
                                                 },
                                             .Display_Group = group});
 
-  h.Settings_Selection_Window_Close = [weak] {
+  h.Settings_Selection_Life.Close = [weak] {
     if (auto self = weak.lock()) self->Close();
   };
   h.Settings_Selection_Life.Lay_Out = [weak](const Orientation_Request& r) {
@@ -350,7 +350,7 @@ void Settings_Selection_State::Close() {
   if (opening) s.cancel_transition(opening);
   opening = 0;
   // A second back press or a rotation while it closes does nothing to it.
-  h.Settings_Selection_Window_Close = [] {};
+  h.Settings_Selection_Life.Close = nullptr;
   h.Settings_Selection_Life.Lay_Out = nullptr;
 
   auto closed = [keep] {

@@ -8,15 +8,15 @@ void Sliding_Window::Open(stage::Point start) {
   auto& stage = app().Stage;
   setup_.Life->Opening();
   std::weak_ptr<Sliding_Window> weak = weak_from_this();
-  *setup_.Close_Hook = [weak] {
+  setup_.Life->Close = [weak] {
     if (auto s = weak.lock()) s->Close();
   };
   setup_.Life->Lay_Out = [weak](const Orientation_Request& orientation) {
     if (auto s = weak.lock()) s->Lay_Out(orientation);
     return true;
   };
-  auto* close = setup_.Close_Hook;
-  dim_ = app().Functions->Show_Modal_Background({.Function = [close] { (*close)(); },
+  Window* life = setup_.Life;
+  dim_ = app().Functions->Show_Modal_Background({.Function = [life] { life->Request_Close(); },
                                                  .Full_Screen = setup_.Full_Screen_Background,
                                                  .Display_Group = app().Header_Group,
                                                  .Name = setup_.Name + "_Background"});
@@ -74,7 +74,7 @@ void Sliding_Window::Close() {
   if (dim_) dim_->Destroy();
   // From here on a rotation, a second Close or the back key leave the window alone.
   setup_.Life->Lay_Out = nullptr;
-  *setup_.Close_Hook = [] {};
+  setup_.Life->Close = nullptr;
 
   const stage::Point to = Closed_Position();
   auto self = shared_from_this();

@@ -15,8 +15,7 @@
 namespace velmora::header_windows {
 
 struct Sliding_Window_Setup {
-  Window* Life = nullptr;  // the window's life in the header
-  std::function<void()>* Close_Hook = nullptr;  // installed while open, do-nothing otherwise
+  Window* Life = nullptr;  // the window's life in the header: its close and layout set while open
   bool Full_Screen_Background = true;  // false: the header bar above stays usable
   std::string Name;                    // of the window's group; its background is Name + "_Background"
 };

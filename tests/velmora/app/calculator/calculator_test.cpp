@@ -317,7 +317,7 @@ TEST_F(Calculator, WaitsForTheHelpWindowOrTheMainMenuToClose) {
 
   // The main menu, and the main menu with its secondary window.
   int closes = 0;
-  H().Main_Menu_Window_Close = [&] { ++closes; };
+  H().Main_Menu_Life.Close = [&] { ++closes; };
   for (bool secondary : {false, true}) {
     SCOPED_TRACE(secondary);
     // Open and settled, as far as the calculator can tell.
@@ -475,7 +475,7 @@ TEST_F(Calculator, ARotationDoesNotTurnTheFirstOperandIntoTheEntry) {
 TEST_F(Calculator, RotationWhileClosingOrWaitingKeepsItOutOfSight) {
   H().Main_Menu_Life.Opening();
   H().Main_Menu_Life.Opened();
-  H().Main_Menu_Window_Close = [] {};
+  H().Main_Menu_Life.Close = [] {};
   C().Show_Calculator();
   stage.advance(200);
   stage.rotate(stage::Orientation::landscape_left);
