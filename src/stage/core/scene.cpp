@@ -5,7 +5,14 @@ namespace stage {
 Scene_Manager::Scene_Manager(Stage& stage, Group& layer)
     : stage_(stage), layer_(std::static_pointer_cast<Group>(layer.shared_from_this())) {}
 
-Scene_Manager::~Scene_Manager() = default;
+Scene_Manager::~Scene_Manager() {
+  // Every scene still loaded is destroyed its own way, so that what it set up (hooks,
+  // timers, windows) is taken down before the objects it refers to go.
+  if (auto b = blocker_.lock()) b->remove_self();
+  std::vector<std::string> names;
+  for (auto& [name, entry] : loaded_) names.push_back(name);
+  for (auto& name : names) destroy_entry(name);
+}
 
 void Scene_Manager::register_scene(const std::string& name, std::function<std::unique_ptr<Scene>()> factory) {
   factories_[name] = std::move(factory);
@@ -57,7 +64,11 @@ void Scene_Manager::apply_change(const std::string& name, Scene_Change change) {
   }
   note(name + ":show:will");
   entry.scene->show(Scene_Phase::will, to_view, change.params);
-  previous_ = from;
+  // A scene removed and entered again (a reload) keeps the previous scene it had; any
+  // other scene entered after a removal follows the one removed.
+  if (!from.empty()) previous_ = from;
+  else if (name != vacated_) previous_ = vacated_;
+  vacated_.clear();
   current_ = name;
 
   const double t = change.effect == Scene_Effect::none ? 0 : change.time;
@@ -143,7 +154,10 @@ void Scene_Manager::destroy_entry(const std::string& name) {
       v->remove_self();
     }
   }
-  if (name == current_) current_.clear();
+  if (name == current_) {
+    current_.clear();
+    vacated_ = name;
+  }
 }
 
 void Scene_Manager::remove_scene(const std::string& name) {

@@ -69,6 +69,7 @@ class Scene_Manager {
   bool release_on_change = false;
 
   std::string current_name() const { return current_; }
+  // The scene shown before the current one; a scene removed and entered again keeps it.
   std::string previous_name() const { return previous_; }
   Scene* scene(const std::string& name) const;
   Group* view(const std::string& name) const;
@@ -101,6 +102,7 @@ class Scene_Manager {
   std::map<std::string, Entry> loaded_;
   std::map<std::string, Value> variables_;
   std::string current_, previous_;
+  std::string vacated_;  // the current scene just removed, until the next change
   bool changing_ = false;
   Ref<Rect> blocker_;
   std::vector<std::pair<std::string, Scene_Change>> waiting_;

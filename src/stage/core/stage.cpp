@@ -95,6 +95,15 @@ Timer_Id Stage::timer(double delay_ms, std::function<void()> fn, int iterations)
   return id;
 }
 
+Timer_Id Stage::timer(const Ref<Object>& owner, double delay_ms, std::function<void()> fn, int iterations) {
+  auto o = owner.lock();
+  if (!o) return 0;  // an owner already gone: nothing to run for
+  const Timer_Id id = timer(delay_ms, std::move(fn), iterations);
+  timers_.back().owner = o;
+  timers_.back().owned = true;
+  return id;
+}
+
 void Stage::cancel_timer(Timer_Id id) {
   std::erase_if(timers_, [&](const Timer& t) { return t.id == id; });
 }
@@ -204,6 +213,10 @@ void Stage::update() {
     now_ = std::max(now_, best);
     if (kind == 1) {
       Timer t = timers_[index];
+      if (t.owned && t.owner.expired()) {
+        timers_.erase(timers_.begin() + static_cast<std::ptrdiff_t>(index));
+        continue;
+      }
       if (t.remaining == 1) {
         timers_.erase(timers_.begin() + static_cast<std::ptrdiff_t>(index));
       } else {
@@ -352,6 +365,14 @@ void Stage::hand_over(const Touch_Event& event, const Ref<Object>& to) {
 
 void Stage::forget(const Object* object) {
   cancel_transitions(object);
+  std::erase_if(timers_, [&](const Timer& t) {
+    if (!t.owned) return false;
+    auto o = t.owner.lock();
+    if (!o) return true;
+    for (const Object* a = o.get(); a; a = a->parent())
+      if (a == object) return true;
+    return false;
+  });
   for (auto& [id, t] : touches_) {
     auto f = t.focus.lock();
     for (const Object* a = f.get(); a; a = a->parent()) {

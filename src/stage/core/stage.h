@@ -99,6 +99,10 @@ class Stage {
   static constexpr double frame_ms = 1000.0 / 60.0;
 
   Timer_Id timer(double delay_ms, std::function<void()> fn, int iterations = 1);  // 0 = forever
+  // A timer bound to an owner, as transitions are: cancelled when the owner (or a group
+  // holding it) leaves the tree, so its callback may safely use what the owner keeps.
+  Timer_Id timer(const Ref<Object>& owner, double delay_ms, std::function<void()> fn, int iterations = 1);
+  size_t pending_timers() const { return timers_.size(); }
   void cancel_timer(Timer_Id id);
   bool timer_pending(Timer_Id id) const;
 
@@ -153,6 +157,8 @@ class Stage {
     double due, delay;
     int remaining;  // 0 = forever
     std::function<void()> fn;
+    std::weak_ptr<Object> owner;
+    bool owned = false;
   };
   struct Running {
     Transition_Id id;

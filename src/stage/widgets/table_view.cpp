@@ -267,7 +267,8 @@ bool Table_View::handle_touch(const Touch_Event& e) {
         } else {
           std::weak_ptr<Table_View> weak = std::static_pointer_cast<Table_View>(shared_from_this());
           const auto serial = gesture_serial_;
-          press_timer_ = s->timer(table_options_.press_delay_ms, [weak, serial] {
+          // Bound to the table: it ends when the table leaves the tree.
+          press_timer_ = s->timer(Ref<Object>(shared_from_this()), table_options_.press_delay_ms, [weak, serial] {
             auto self = weak.lock();
             if (!self || self->gesture_serial_ != serial) return;
             self->press_timer_ = 0;

@@ -21,6 +21,7 @@
 #include "velmora/core/properties.h"
 #include "velmora/core/save_me.h"
 #include "velmora/core/theme_handler.h"
+#include "velmora/app/toolkit/window.h"
 
 namespace velmora {
 
@@ -84,6 +85,10 @@ class App {
   // to stand above everything else.
   stage::Ref<stage::Group> Background_Layer, Scene_Layer, Calculator_Layer, Header_Group, Top_Layer;
   std::unique_ptr<stage::Scene_Manager> Scenes;
+
+  // Every window of the application, the most recently opened first; made before the
+  // modules that hold the windows and gone after them.
+  Window_Registry Windows;
 
   std::unique_ptr<velmora::Save_Me> Save_Me;
   std::unique_ptr<velmora::Theme_Handler> Themes;

@@ -15,18 +15,9 @@ constexpr int Calculator_Frame = 28;
 }  // namespace
 
 Header::Header(App& a) : app(a), Language_Text(nlohmann::json::object()) {
-  User_Agreement_Orientation_Handler = [](const Orientation_Request&) { return true; };
   Scene_Selection_Window_Close = [](const Close_Request&) { return true; };
-  Scene_Selection_Window_Layout = [](const Orientation_Request&) { return true; };
-  Results_Window_Close = [] {};
-  Results_Window_Layout = [](const Orientation_Request&) { return true; };
-  Main_Menu_Window_Close = Settings_Selection_Window_Close = [] {};
-  Main_Menu_Layout = Main_Menu_Secondary_Window_Layout = Settings_Selection_Window_Layout =
-      [](const Orientation_Request&) { return true; };
   Main_Menu_Secondary_Window_Close = [](const Secondary_Close_Request&) {};
   Refresh_Settings_Values = [] {};
-  Help_Window_Close = [] {};
-  Help_Window_Layout = [](const Orientation_Request&) { return true; };
   // The results window's Save opens it; its close and layout step do nothing until then.
   Install_Save_Calculation_Window(*this);
 }
@@ -45,7 +36,7 @@ void Header::Load() {
   Build_Header_Bar();
   Header_Orientation_Handler({app.Functions->Current_Orientation});
 
-  for (auto [name, flag] : std::initializer_list<std::pair<const char*, bool*>>{
+  for (auto [name, flag] : std::initializer_list<std::pair<const char*, const Window_Flag*>>{
            {"Main_Menu_Active", &Main_Menu_Active},
            {"Main_Menu_Transition", &Main_Menu_Transition},
            {"Main_Menu_Secondary_Window_Active", &Main_Menu_Secondary_Window_Active},
@@ -62,11 +53,12 @@ void Header::Load() {
            {"User_Agreement_Transition", &User_Agreement_Transition},
            {"Scene_Selection_Window_Active", &Scene_Selection_Window_Active},
            {"Scene_Selection_Window_Transition", &Scene_Selection_Window_Transition},
-           {"Block_Touches", &Block_Touches}})
-    app.Register_Flag(name, [f = flag] { return *f; });
+           })
+    app.Register_Flag(name, [f = flag] { return static_cast<bool>(*f); });
+  app.Register_Flag("Block_Touches", [this] { return Block_Touches; });
 
   // The home scene half a second after start.
-  app.Stage.timer(500, [this] {
+  app.Stage.timer(stage::Ref<stage::Object>(app.Header_Group), 500, [this] {
     app.Functions->Reset_Current_Scene_Orientation_Handler();
     app.Scenes->go_to(App::Home_Scene_Name, {.effect = stage::Scene_Effect::fade, .time = 500});
   });
@@ -79,7 +71,7 @@ void Header::Load() {
   const auto& number = Text_Node(Language_Text, {"Whats_New", "Whats_New_Settings_Number"});
   if (accepted && number.is_number() && User_Settings::Whats_New_Number(User_Settings) != number.get<double>()) {
     Block_Touches = true;
-    app.Stage.timer(1500, [this] { Show_Whats_New(); });
+    app.Stage.timer(stage::Ref<stage::Object>(app.Header_Group), 1500, [this] { Show_Whats_New(); });
     Write_Settings([&](nlohmann::json& record) { record["Whats_New_Number"] = number; });
   }
 }
@@ -131,24 +123,24 @@ void Header::Build_Header_Bar() {
   menu_button_->name = "Menu";
   calculator_button_ = stage.new_image(group, sheet, Calculator_Frame, 40, 40);
   calculator_button_->name = "Calculator";
-  menu_button_->on_touch = [this](const stage::Touch_Event& e) {
-    if (User_Agreement_Active || !User_Settings::Accepted(User_Settings) || Block_Touches) return true;
-    app.Functions->Animate_Button({.Button = menu_button_,
-                                   .Complete_Function = [this](const Button_Animation_Result&) { Press_Menu(); },
-                                   .Phase = stage::touch_phase_name(e.phase),
-                                   .Name = "Menu",
-                                   .Original_Scale = static_cast<float>(button_scale_)});
-    return true;
+  // Each button pulses on its press and acts when the pulse ends, unless `refused`.
+  auto animated = [this](stage::Ref<stage::Image> button, std::function<bool()> refused, void (Header::*press)()) {
+    return [this, button, refused, press](const stage::Touch_Event& e) {
+      if (refused()) return true;
+      app.Functions->Animate_Button({.Button = button,
+                                     .Complete_Function = [this, press](const Button_Animation_Result&) { (this->*press)(); },
+                                     .Phase = stage::touch_phase_name(e.phase),
+                                     .Name = button->name,
+                                     .Original_Scale = static_cast<float>(button_scale_)});
+      return true;
+    };
   };
-  calculator_button_->on_touch = [this](const stage::Touch_Event& e) {
-    if (Block_Touches || app.Calculator->Calculator_Transition) return true;
-    app.Functions->Animate_Button({.Button = calculator_button_,
-                                   .Complete_Function = [this](const Button_Animation_Result&) { Press_Calculator(); },
-                                   .Phase = stage::touch_phase_name(e.phase),
-                                   .Name = "Calculator",
-                                   .Original_Scale = static_cast<float>(button_scale_)});
-    return true;
-  };
+  menu_button_->on_touch = animated(
+      menu_button_, [this] { return User_Agreement_Active || !User_Settings::Accepted(User_Settings) || Block_Touches; },
+      &Header::Press_Menu);
+  calculator_button_->on_touch = animated(
+      calculator_button_, [this] { return Block_Touches || app.Calculator->Calculator_Transition; },
+      &Header::Press_Calculator);
 }
 
 void Header::Press_Menu() {
@@ -176,12 +168,10 @@ void Header::Header_Orientation_Handler(const Orientation_Request& request) {
   bar_->set_size(width, static_cast<float>(Header_Height));
   Bottom_Of_Header = top + Header_Height;
 
-  Header_Title->set_font(Bold_Font(app), title_size_);
-  Header_Title->set_text(app.Functions->Truncate_String(
-      {.Text = Header_Title_Full_Text, .Width = width - 100, .Font_Name = Bold_Font(app), .Font_Size = title_size_}));
-  // While the title is moving its own animation places it.
-  if (!app.Stage.transitioning(Header_Title.get()))
-    Header_Title->set_position(left + width / 2, top + static_cast<float>(Header_Height) / 2);
+  // A title still sliding is put in its place at once: its slide was laid out for the
+  // screen before the turn.
+  app.Stage.cancel_transitions(Header_Title.get());
+  Place_Header_Title();
 
   background_->set_position(left, top);
   background_->set_size(width, vp.visible_height);
@@ -192,27 +182,31 @@ void Header::Header_Orientation_Handler(const Orientation_Request& request) {
     button->x_scale = button->y_scale = static_cast<float>(button_scale_);
   }
 
-  User_Agreement_Orientation_Handler(request);
-  Main_Menu_Layout(request);
-  Main_Menu_Secondary_Window_Layout(request);
-  Settings_Selection_Window_Layout(request);
-  Results_Window_Layout(request);
-  Help_Window_Layout(request);
   background_->to_back();
 }
 
 void Header::Set_Header_Text(const Header_Text_Request& request) {
   if (!request.Text) return;
   Header_Title_Full_Text = *request.Text;
-  const std::string shown = app.Functions->Truncate_String(
-      {.Text = *request.Text, .Width = app.Stage.viewport().visible_width - 100, .Font_Name = Bold_Font(app), .Font_Size = 18});
   auto title = Header_Title;
-  app.Stage.transition_to(title, {.y = -200.f, .time = 500, .on_complete = [this, title, shown] {
+  app.Stage.cancel_transitions(title.get());
+  app.Stage.transition_to(title, {.y = -200.f, .time = 500, .on_complete = [this, title] {
                                     if (!title) return;
-                                    title->set_text(shown);
-                                    const float centre = app.Stage.viewport().origin_y + static_cast<float>(Header_Height) / 2;
+                                    // Shortened and placed for the screen as it is now.
+                                    Place_Header_Title();
+                                    const float centre = title->y;
+                                    title->y = -200.f;
                                     app.Stage.transition_to(title, {.y = centre, .time = 500, .delay = 100});
                                   }});
+}
+
+void Header::Place_Header_Title() {
+  const auto& vp = app.Stage.viewport();
+  const float width = vp.visible_width;
+  Header_Title->set_font(Bold_Font(app), title_size_);
+  Header_Title->set_text(app.Functions->Truncate_String(
+      {.Text = Header_Title_Full_Text, .Width = width - 100, .Font_Name = Bold_Font(app), .Font_Size = title_size_}));
+  Header_Title->set_position(vp.origin_x + width / 2, vp.origin_y + static_cast<float>(Header_Height) / 2);
 }
 
 }  // namespace velmora

@@ -13,6 +13,7 @@
 
 #include "stage/core/display.h"
 #include "stage/core/stage.h"
+#include "velmora/app/toolkit/window.h"
 #include "velmora/core/language_handler.h"
 #include "velmora/reference/units.h"
 #include "velmora/reference/values.h"
@@ -95,35 +96,39 @@ class Header {
   // in-memory record in step; false when the save failed.
   bool Write_Settings(const std::function<void(nlohmann::json&)>& change);
 
-  // Window flags of the windows the header holds.
-  bool Main_Menu_Active = false, Main_Menu_Transition = false;
-  bool Main_Menu_Secondary_Window_Active = false, Main_Menu_Secondary_Window_Transition = false;
-  bool Settings_Selection_Active = false, Settings_Selection_Transition = false;
-  bool Help_Window_Active = false, Help_Window_Transition = false;
-  bool Results_Window_Active = false, Results_Window_Transition = false;
-  bool Save_Calculation_Window_Active = false, Save_Calculation_Window_Transition = false;
-  bool User_Agreement_Active = false, User_Agreement_Transition = false;
-  bool Scene_Selection_Window_Active = false, Scene_Selection_Window_Transition = false;
+  // The windows the header holds, each with its two flags read from its state.
+  Window Main_Menu_Life{app, "Main_Menu"};
+  const Window_Flag Main_Menu_Active{Main_Menu_Life, Window_Flag::Kind::Active}, Main_Menu_Transition{Main_Menu_Life, Window_Flag::Kind::Transition};
+  Window Secondary_Window_Life{app, "Main_Menu_Secondary_Window"};
+  const Window_Flag Main_Menu_Secondary_Window_Active{Secondary_Window_Life, Window_Flag::Kind::Active}, Main_Menu_Secondary_Window_Transition{Secondary_Window_Life, Window_Flag::Kind::Transition};
+  Window Settings_Selection_Life{app, "Settings_Selection"};
+  const Window_Flag Settings_Selection_Active{Settings_Selection_Life, Window_Flag::Kind::Active}, Settings_Selection_Transition{Settings_Selection_Life, Window_Flag::Kind::Transition};
+  Window Help_Window_Life{app, "Help_Window"};
+  const Window_Flag Help_Window_Active{Help_Window_Life, Window_Flag::Kind::Active}, Help_Window_Transition{Help_Window_Life, Window_Flag::Kind::Transition};
+  Window Results_Window_Life{app, "Results_Window"};
+  const Window_Flag Results_Window_Active{Results_Window_Life, Window_Flag::Kind::Active}, Results_Window_Transition{Results_Window_Life, Window_Flag::Kind::Transition};
+  Window Save_Window_Life{app, "Save_Calculation_Window"};
+  const Window_Flag Save_Calculation_Window_Active{Save_Window_Life, Window_Flag::Kind::Active}, Save_Calculation_Window_Transition{Save_Window_Life, Window_Flag::Kind::Transition};
+  Window Terms_Life{app, "User_Agreement"};
+  const Window_Flag User_Agreement_Active{Terms_Life, Window_Flag::Kind::Active}, User_Agreement_Transition{Terms_Life, Window_Flag::Kind::Transition};
+  Window Scene_Selection_Life{app, "Scene_Selection_Window"};
+  const Window_Flag Scene_Selection_Window_Active{Scene_Selection_Life, Window_Flag::Kind::Active}, Scene_Selection_Window_Transition{Scene_Selection_Life, Window_Flag::Kind::Transition};
 
-  // Layout steps of the header's windows, run by the orientation handler; each window
-  // installs its own while it is open.
-  std::function<bool(const Orientation_Request&)> User_Agreement_Orientation_Handler;
-  // The home scene's selection window: its close operation and layout step, do-nothing
-  // while it is closed.
+  // The home scene's selection window: its close operation, do-nothing while it is closed.
   std::function<bool(const Close_Request&)> Scene_Selection_Window_Close;
-  std::function<bool(const Orientation_Request&)> Scene_Selection_Window_Layout;
 
   // The results window: slides up over the scene, which is pushed up while it is open.
   // Ignored while it is open or moving.
   void Show_Results_Window(const Results_Window_Request& request);
-  // Its close operation and layout step; do-nothing while it is closed or closing.
-  std::function<void()> Results_Window_Close;
-  std::function<bool(const Orientation_Request&)> Results_Window_Layout;
+  // Its close operation; do-nothing while it is closed or closing.
+  void Results_Window_Close() { Results_Window_Life.Request_Close(); }
   // The results window's Save; opens nothing until the save window is built.
   std::function<void(const Results_Window_Request&)> Show_Save_Calculation_Window;
-  // Close operations of the windows the back key closes; each window installs its own
-  // while it is open.
-  std::function<void()> Main_Menu_Window_Close, Settings_Selection_Window_Close, Save_Calculation_Window_Close;
+  // Close operations of the windows the back key closes: each asks its window, which
+  // can be closed while it is open and does nothing otherwise.
+  void Main_Menu_Window_Close() { Main_Menu_Life.Request_Close(); }
+  void Settings_Selection_Window_Close() { Settings_Selection_Life.Request_Close(); }
+  void Save_Calculation_Window_Close() { Save_Window_Life.Request_Close(); }
   // The save window's layout step, run by the results window's own while the save
   // window is open and settled.
   std::function<bool(const Orientation_Request&)> Save_Calculation_Window_Orientation_Handler;
@@ -132,13 +137,11 @@ class Header {
   // left. Ignored while it is open or moving.
   std::string Help_Window_Main_Text;
   void Show_Help_Window(const Help_Window_Request& request);
-  std::function<void()> Help_Window_Close;
-  std::function<bool(const Orientation_Request&)> Help_Window_Layout;
+  void Help_Window_Close() { Help_Window_Life.Request_Close(); }
 
   // The main menu: slides in from the left under the header bar. Ignored while it is
   // open or moving. Its close operation is Main_Menu_Window_Close.
   void Show_Main_Menu_Window();
-  std::function<bool(const Orientation_Request&)> Main_Menu_Layout;
   // After a change of language or theme: the menu's texts, and the colours of the
   // header, the menu and the settings list.
   void Refresh_Menu_Text();
@@ -147,7 +150,6 @@ class Header {
   // The menu's secondary window beside the panel, with one of its three views.
   void Show_Main_Menu_Secondary_Window(const Secondary_Window_Request& request);
   std::function<void(const Secondary_Close_Request&)> Main_Menu_Secondary_Window_Close;
-  std::function<bool(const Orientation_Request&)> Main_Menu_Secondary_Window_Layout;
   // The values the settings list shows, by setting name. The settings selection window
   // marks its rows by them and changes them on Save; Refresh_Settings_Values redraws
   // them in the list (it does nothing while the list is not showing).
@@ -157,10 +159,10 @@ class Header {
   // The settings selection window over the open menu. Its close operation is
   // Settings_Selection_Window_Close.
   void Show_Settings_Selection_Window(const Settings_Selection_Request& request);
-  std::function<bool(const Orientation_Request&)> Settings_Selection_Window_Layout;
 
   stage::Group& Get_Header_Group();
   void Set_Header_Text(const Header_Text_Request& request);
+  // Lays out the bar; the windows are laid out by the App's registry.
   void Header_Orientation_Handler(const Orientation_Request& request);
   void Load_Language_Text();
   void Show_User_Agreement_Window();
@@ -184,6 +186,8 @@ class Header {
   std::shared_ptr<Save_Window_State> save_window_;
 
   void Build_Header_Bar();
+  // The title shortened to the bar and centred in it, for the screen as it is now.
+  void Place_Header_Title();
   stage::Ref<stage::Group> terms_window_;
   bool terms_closing_ = false;
   void Layout_Terms_Window(const Orientation_Request& request);

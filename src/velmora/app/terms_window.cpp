@@ -16,11 +16,11 @@ void Header::Show_User_Agreement_Window() {
   terms_window_ = stage.new_group(Get_Header_Group());
   terms_window_->set_anchor(0, 0);
   terms_window_->name = "User_Agreement_Window";
-  User_Agreement_Transition = true;
+  Terms_Life.Opening();
   app.Header_Group->to_front();
   app.Top_Layer->to_front();
 
-  User_Agreement_Orientation_Handler = [this](const Orientation_Request& request) {
+  Terms_Life.Lay_Out = [this](const Orientation_Request& request) {
     Layout_Terms_Window(request);
     return true;
   };
@@ -31,8 +31,7 @@ void Header::Show_User_Agreement_Window() {
   stage.transition_to(terms_window_, {.y = 0.f, .time = 450, .delay = 250, .easing = stage::Easing::out_back,
                                       .on_complete = [this] {
                                         if (auto w = terms_window_.get()) w->y = 0;
-                                        User_Agreement_Transition = false;
-                                        User_Agreement_Active = true;
+                                        Terms_Life.Opened();
                                       }});
 }
 
@@ -98,12 +97,12 @@ void Header::Accept_Terms() {
   terms_closing_ = true;
   auto& stage = app.Stage;
   stage.cancel_transitions(window);
-  User_Agreement_Orientation_Handler = [](const Orientation_Request&) { return true; };
-  User_Agreement_Transition = true;
+  Terms_Life.Lay_Out = nullptr;
+  Terms_Life.Closing();
 
   const auto& number = Text_Node(Language_Text, {"Whats_New", "Whats_New_Settings_Number"});
   const bool notice = number.is_number() && User_Settings::Whats_New_Number(User_Settings) != number.get<double>();
-  if (notice) stage.timer(1000, [this] { Show_Whats_New(); });
+  if (notice) stage.timer(stage::Ref<stage::Object>(app.Header_Group), 1000, [this] { Show_Whats_New(); });
   // Acceptance and the notice's number go to disk in one save.
   Write_Settings([&](nlohmann::json& record) {
     record["Accepted"] = true;
@@ -118,16 +117,14 @@ void Header::Accept_Terms() {
                                         app.Top_Layer->to_front();
                                         if (auto w = terms_window_.get()) w->remove_self();
                                         terms_closing_ = false;
-                                        User_Agreement_Active = false;
-                                        User_Agreement_Transition = false;
+                                        Terms_Life.Closed();
                                         if (!notice) Block_Touches = false;
                                       }});
 }
 
 void Header::Decline_Terms() {
   // Nothing is written: the terms are shown again at the next start.
-  app.Services.request_exit();
-  app.Stage.request_exit();
+  app.Functions->End_Application();
 }
 
 }  // namespace velmora

@@ -122,3 +122,43 @@ TEST_F(TimeTest, DeferredWorkRunsAfterTheCallbackThatAskedForIt) {
   stage.advance(20);
   EXPECT_EQ(log, (std::vector<std::string>{"callback", "deferred"}));
 }
+
+// A timer bound to an owner never runs once the owner, or a group that holds it, has
+// left the tree; one whose owner is still there runs as any other.
+TEST_F(TimeTest, OwnedTimersEndWithTheirOwner) {
+  struct Case {
+    const char* what;
+    int iterations;
+    bool remove_group;  // the owner's group leaves rather than the owner
+  };
+  for (const Case c : {Case{"one-shot", 1, false}, Case{"repeating", 0, false}, Case{"held by a group", 3, true}}) {
+    SCOPED_TRACE(c.what);
+    auto group = stage.new_group(stage.root());
+    auto owner = stage.new_rect(*group, 0, 0, 1, 1);
+    int runs = 0;
+    stage.timer(Ref<Object>(owner), 100, [&runs] { ++runs; }, c.iterations);
+    stage.advance(150);
+    EXPECT_EQ(runs, 1);  // still owned: it runs
+    if (c.remove_group) group->remove_self();
+    else owner->remove_self();
+    EXPECT_EQ(stage.pending_timers(), 0u);
+    stage.advance(1000);
+    EXPECT_EQ(runs, 1);
+    if (group) group->remove_self();
+  }
+  // An owner already gone starts nothing.
+  Ref<Object> gone;
+  {
+    auto r = stage.new_rect(stage.root(), 0, 0, 1, 1);
+    gone = r;
+    r->remove_self();
+  }
+  EXPECT_EQ(stage.timer(gone, 10, [] { FAIL() << "ran without its owner"; }), 0u);
+  stage.advance(100);
+  // Unowned timers are untouched by removals.
+  int free_runs = 0;
+  stage.timer(50, [&free_runs] { ++free_runs; });
+  stage.new_rect(stage.root(), 0, 0, 1, 1)->remove_self();
+  stage.advance(100);
+  EXPECT_EQ(free_runs, 1);
+}

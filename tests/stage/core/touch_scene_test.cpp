@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include "stage/core/scene.h"
@@ -137,6 +138,8 @@ class SceneTest : public ::testing::Test {
       scenes->register_scene(n, [this, n] { return std::make_unique<Logged_Scene>(n, log); });
     scenes->release_on_change = true;
   }
+  // The manager's teardown destroys its scenes, which still write to the log.
+  void TearDown() override { scenes.reset(); }
   Manual_Clock clock;
   Stage stage{clock};
   Ref<Group> layer;
@@ -199,4 +202,35 @@ TEST_F(SceneTest, RemovingTheCurrentSceneLetsItBeEnteredAgainFresh) {
   EXPECT_EQ(log, (std::vector<std::string>{"Calc:create:", "Calc:show:will", "Calc:show:did", "Calc:destroy",
                                            "Calc:create:Box Fill", "Calc:show:will", "Calc:show:did"}));
   EXPECT_EQ(layer->size(), 1u);
+}
+
+TEST_F(SceneTest, ASceneRemovedAndEnteredAgainKeepsItsPreviousScene) {
+  scenes->go_to("Home");
+  stage.flush_deferred();
+  scenes->go_to("Calc");
+  stage.flush_deferred();
+  ASSERT_EQ(scenes->previous_name(), "Home");
+  scenes->remove_scene("Calc");
+  scenes->go_to("Calc");
+  stage.flush_deferred();
+  EXPECT_EQ(scenes->current_name(), "Calc");
+  EXPECT_EQ(scenes->previous_name(), "Home");
+  // A different scene entered after a removal has the removed one as its previous.
+  scenes->remove_scene("Calc");
+  scenes->go_to("Home");
+  stage.flush_deferred();
+  EXPECT_EQ(scenes->previous_name(), "Calc");
+}
+
+TEST_F(SceneTest, TearingTheManagerDownRunsEveryLoadedScenesDestroyStep) {
+  scenes->release_on_change = false;
+  scenes->go_to("Home");
+  stage.flush_deferred();
+  scenes->go_to("Calc");
+  stage.flush_deferred();
+  log.clear();
+  scenes.reset();
+  std::sort(log.begin(), log.end());
+  EXPECT_EQ(log, (std::vector<std::string>{"Calc:destroy", "Home:destroy"}));
+  EXPECT_EQ(layer->size(), 0u);
 }

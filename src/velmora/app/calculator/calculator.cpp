@@ -12,6 +12,8 @@
 
 #include "velmora/app/app.h"
 #include "velmora/app/toolkit/functions.h"
+#include "velmora/app/toolkit/keypad_key.h"
+#include "velmora/app/toolkit/press_slop.h"
 #include "velmora/app/ui.h"
 #include "velmora/reference/format.h"
 
@@ -21,8 +23,6 @@ namespace {
 
 constexpr double Slide_Time = 125;
 constexpr double Help_Close_Delay = 450, Menu_Close_Delay = 450, Menu_And_Window_Close_Delay = 1000;
-// A key acts only when the finger lifts nearer than this to where it went down.
-constexpr float Release_Vertical = 45, Release_Horizontal = 60;
 constexpr float Smallest_Text = 28, Largest_Text = 62;
 constexpr float Text_Margin = 10;  // each side: the text is fitted to the width less twice this
 constexpr float Text_Drop = 4;     // from the display's lower edge to the text's
@@ -132,8 +132,7 @@ struct Calculator::State : std::enable_shared_from_this<State> {
     stage::Ref<stage::Group> holder;
     stage::Ref<stage::Rect> face;
     stage::Ref<stage::Text> label;
-    bool pressed = false;
-    int touch = 0;
+    stage::Press_Tracker press{slop::Calculator_Key, stage::Press_Tracker::Leaving::only_shows_up};
   };
 
   Calculator& calc;
@@ -169,14 +168,19 @@ struct Calculator::State : std::enable_shared_from_this<State> {
   // ---------------------------------------------------------------- opening and closing
 
   void Open() {
-    calc.Calculator_Transition = true;
+    calc.Calculator_Life.Opening();
+    // Laid out on every turn while it is on screen; from its closing on it ignores them.
+    calc.Calculator_Life.Lay_Out = [c = &calc](const Orientation_Request& r) {
+      return c->Calculator_Orientation_Handler(r);
+    };
     closing = false;
     double delay = 0;
     Header& h = *app().Header;
     if (h.Help_Window_Active) {
       h.Help_Window_Close();
       delay = Help_Close_Delay;
-    } else if (h.Main_Menu_Active) {
+    } else if (h.Main_Menu_Active || h.Main_Menu_Transition) {
+      // Also a menu still sliding in: the two are never open together.
       delay = h.Main_Menu_Secondary_Window_Active ? Menu_And_Window_Close_Delay : Menu_Close_Delay;
       h.Main_Menu_Window_Close();
     }
@@ -187,7 +191,7 @@ struct Calculator::State : std::enable_shared_from_this<State> {
 
     if (delay > 0) {
       std::weak_ptr<State> weak = weak_from_this();
-      wait = S().timer(delay, [weak] {
+      wait = S().timer(stage::Ref<stage::Object>(group), delay, [weak] {
         auto s = weak.lock();
         if (!s) return;
         s->wait = 0;
@@ -209,15 +213,16 @@ struct Calculator::State : std::enable_shared_from_this<State> {
                                         s->slide = 0;
                                         // The header may have been laid out anew on the way.
                                         if (auto g = s->group.lock()) g->y = s->Header_Bottom();
-                                        s->calc.Calculator_Transition = false;
-                                        s->calc.Calculator_Active = true;
+                                        s->calc.Calculator_Life.Opened();
                                       }});
   }
 
   void Close() {
     closing = true;  // from here on a rotation lays nothing out
-    calc.Calculator_Transition = true;
+    calc.Calculator_Life.Closing();
     Release_Keys();
+    if (wait) S().cancel_timer(wait);
+    wait = 0;
     if (slide) S().cancel_transition(slide);
     std::weak_ptr<State> weak = weak_from_this();
     slide = S().transition_to(group, {.y = Screen_Bottom(),
@@ -242,8 +247,7 @@ struct Calculator::State : std::enable_shared_from_this<State> {
     result_showing = false;
     calc.Calculator_Header_Text.clear();
     closing = false;
-    calc.Calculator_Transition = false;
-    calc.Calculator_Active = false;
+    calc.Calculator_Life.Closed();
   }
 
   // ---------------------------------------------------------------- building
@@ -278,21 +282,24 @@ struct Calculator::State : std::enable_shared_from_this<State> {
     key->row = place.row;
     key->column = place.column;
     key->span = place.span;
-    auto holder = S().new_group(*group);
-    holder->name = "Calculator_Key " + key->caption;
-    auto face = S().new_rect(*holder, 0, 0, 0, 0);
-    face->stroke_width = 2;
-    face->stroke = Theme_Color(a, "Calculator_Button_Color_Stroke_Color");
-    auto label = S().new_text(*holder, key->caption, 0, key->caption == "x" ? -Times_Raise : 0, Bold_Font(a),
-                              Caption_Size(*key), 0, stage::Text_Align::center);
-    label->color = Theme_Color(a, Color_Key("Text", key->group));
     std::weak_ptr<State> weak = weak_from_this();
     std::weak_ptr<Key> weak_key = key;
-    face->on_touch = [weak, weak_key](const stage::Touch_Event& e) {
-      auto s = weak.lock();
-      auto k = weak_key.lock();
-      return !s || !k || s->Key_Touch(*k, e);
-    };
+    auto parts = Build_Keypad_Key(S(), *group,
+                                  {.Name = "Calculator_Key " + key->caption,
+                                   .Caption = key->caption,
+                                   .Font = Bold_Font(a),
+                                   .Size = Caption_Size(*key),
+                                   .Caption_Y = key->caption == "x" ? -Times_Raise : 0,
+                                   .On_Touch = [weak, weak_key](const stage::Touch_Event& e) {
+                                     auto s = weak.lock();
+                                     auto k = weak_key.lock();
+                                     return !s || !k || s->Key_Touch(*k, e);
+                                   }});
+    auto holder = parts.Holder;
+    auto face = parts.Face;
+    auto label = parts.Label;
+    face->stroke = Theme_Color(a, "Calculator_Button_Color_Stroke_Color");
+    label->color = Theme_Color(a, Color_Key("Text", key->group));
     key->holder = holder;
     key->face = face;
     key->label = label;
@@ -314,7 +321,8 @@ struct Calculator::State : std::enable_shared_from_this<State> {
   }
 
   void Show_Key(Key& key) {
-    if (auto face = key.face.lock()) face->fill = Theme_Color(app(), Color_Key(key.pressed ? "Down" : "Up", key.group));
+    if (auto face = key.face.lock())
+      face->fill = Theme_Color(app(), Color_Key(key.press.shown_pressed() ? "Down" : "Up", key.group));
   }
 
   // ---------------------------------------------------------------- layout
@@ -390,9 +398,14 @@ struct Calculator::State : std::enable_shared_from_this<State> {
     auto& fonts = S().fonts();
     const float limit = Text_Width();
     float size = t->font_size();
-    auto wide = [&](float s) { return fonts.measure(t->font(), s, t->text()) > limit; };
+    // Wider than the display less its margins, or taller than the display (the landscape
+    // display is low: at the largest size its digits would run under the header bar).
+    const float display_height = S().viewport().visible_height / 5;
+    auto tall = [&](float s) { return fonts.line_height(t->font(), s) > display_height - Text_Drop; };
+    auto wide = [&](float s) { return fonts.measure(t->font(), s, t->text()) > limit || tall(s); };
     while (wide(size) && size > Smallest_Text) --size;
     while (!wide(size) && size < Largest_Text) ++size;
+    while (tall(size) && size > Smallest_Text) --size;
     t->set_font(t->font(), size);
     const auto& vp = S().viewport();
     t->set_position(vp.origin_x + vp.visible_width - Text_Margin, vp.visible_height / 5 - Text_Drop);
@@ -427,7 +440,14 @@ struct Calculator::State : std::enable_shared_from_this<State> {
     if (op == "+") value = *a + *b;
     else if (op == "-") value = *a - *b;
     else if (op == "x") value = *a * *b;
-    else value = *a / *b;  // by zero: an infinity, or not-a-number for 0 / 0
+    else value = *a / *b;
+    // Division by zero and overflow give no number to show: the error text instead of
+    // "inf" or "nan", which the next key could not go on with.
+    if (!std::isfinite(value)) {
+      Fail();
+      return false;
+    }
+    if (value == 0) value = 0;  // a negative zero shows as "0"
 
     const std::string text = Number_Text(value);
     result = value;
@@ -459,6 +479,14 @@ struct Calculator::State : std::enable_shared_from_this<State> {
         Show(entry.text);
       }
     } else if (key == "DEL") {
+      // A result in exponent form loses no exponent digit: cutting "1e-05" to "1e-0"
+      // would change its value without a word, so DEL clears it.
+      if (result_showing && calc.Calculator_Header_Text == result_text && entry.text == result_text &&
+          result_text.find('e') != std::string::npos) {
+        entry = {};
+        Show("0");
+        return;
+      }
       std::string text = entry.text;
       if (!text.empty()) text.pop_back();
       entry = {text, std::nullopt};
@@ -506,48 +534,24 @@ struct Calculator::State : std::enable_shared_from_this<State> {
   }
 
   bool Key_Touch(Key& key, const stage::Touch_Event& e) {
-    switch (e.phase) {
-      case stage::Touch_Phase::began:
-        key.pressed = true;
-        key.touch = e.id;
-        S().set_focus(key.face, e.id);
-        Show_Key(key);
-        return true;
-      case stage::Touch_Phase::moved:
-        if (key.pressed && (std::fabs(e.y - e.y_start) > Release_Vertical || std::fabs(e.x - e.x_start) > Release_Horizontal)) {
-          key.pressed = false;
-          Show_Key(key);
-        }
-        return true;
-      case stage::Touch_Phase::ended: {
-        key.pressed = false;
-        Show_Key(key);
-        S().set_focus(nullptr, e.id);
-        if (std::fabs(e.y - e.y_start) < Release_Vertical && std::fabs(e.x - e.x_start) < Release_Horizontal)
-          Act(key.caption);
-        return true;
-      }
-      case stage::Touch_Phase::cancelled:
-        key.pressed = false;
-        Show_Key(key);
-        return true;
-    }
+    const auto step = key.press.track(S(), key.face, e);
+    if (step != stage::Press_Step::none) Show_Key(key);
+    if (step == stage::Press_Step::released_inside) Act(key.caption);
     return true;
   }
 
   void Release_Keys() {
     for (auto& key : keys) {
-      if (!key->pressed) continue;
-      key->pressed = false;
+      if (!key->press.pressed()) continue;
+      key->press.release(S(), key->face.get());
       Show_Key(*key);
-      if (auto f = key->face.lock(); f && S().focus(key->touch) == f.get()) S().set_focus(nullptr, key->touch);
     }
   }
 };
 
 Calculator::Calculator(App& a) : app(a), state_(std::make_shared<State>(*this)) {
-  app.Register_Flag("Calculator_Active", [this] { return Calculator_Active; });
-  app.Register_Flag("Calculator_Transition", [this] { return Calculator_Transition; });
+  app.Register_Flag("Calculator_Active", [this] { return static_cast<bool>(Calculator_Active); });
+  app.Register_Flag("Calculator_Transition", [this] { return static_cast<bool>(Calculator_Transition); });
 }
 
 Calculator::~Calculator() = default;
@@ -561,6 +565,11 @@ void Calculator::Show_Calculator() {
 void Calculator::Destroy() {
   // Only an open calculator closes; there is nothing to slide away otherwise.
   if (Calculator_Transition || !Calculator_Active || !state_->Built()) return;
+  state_->Close();
+}
+
+void Calculator::Make_Way() {
+  if (!state_->Built() || state_->closing) return;
   state_->Close();
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "velmora/app/header.h"
+#include "velmora/app/toolkit/window.h"
 
 namespace velmora {
 
@@ -19,8 +20,8 @@ class Calculator {
   Calculator& operator=(const Calculator&) = delete;
 
   App& app;
-  bool Calculator_Active = false;
-  bool Calculator_Transition = false;
+  Window Calculator_Life{app, "Calculator"};
+  const Window_Flag Calculator_Active{Calculator_Life, Window_Flag::Kind::Active}, Calculator_Transition{Calculator_Life, Window_Flag::Kind::Transition};
   std::string Calculator_Header_Text;  // what the display shows
   int Max_String_Length = 0;
 
@@ -28,6 +29,8 @@ class Calculator {
   void Show_Calculator();
   // Ignored while it moves.
   void Destroy();
+  // Closes it also while it is still waiting or sliding in: the main menu makes way so.
+  void Make_Way();
   bool Calculator_Orientation_Handler(const Orientation_Request& request);
 
   // Acts on a key as a touch on it does ("7", "+", "=", "AC", ...), for tests and scripts.

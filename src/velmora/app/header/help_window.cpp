@@ -26,10 +26,7 @@ struct Help_Window_State : header_windows::Sliding_Window {
   std::shared_ptr<Common_Button> close;
 
   Help_Window_State(Header& h, std::string t)
-      : Sliding_Window(h, {.Active = &h.Help_Window_Active,
-                           .Transition = &h.Help_Window_Transition,
-                           .Close_Hook = &h.Help_Window_Close,
-                           .Layout_Hook = &h.Help_Window_Layout,
+      : Sliding_Window(h, {.Life = &h.Help_Window_Life,
                            .Full_Screen_Background = false,
                            .Name = "Help_Window"}),
         text(std::move(t)) {}

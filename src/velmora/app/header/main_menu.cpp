@@ -81,7 +81,8 @@ using namespace main_menu;
 void Header::Show_Main_Menu_Window() {
   if (Main_Menu_Active || Main_Menu_Transition) return;
   if (Help_Window_Active) Help_Window_Close();
-  if (app.Calculator->Calculator_Active) app.Calculator->Destroy();
+  // Also a calculator still sliding in: the two are never open together.
+  app.Calculator->Make_Way();
   if (!main_menu_) main_menu_ = std::make_shared<Main_Menu_State>(*this);
   main_menu_->Open();
 }
@@ -92,13 +93,13 @@ void Main_Menu_State::Open() {
   auto& f = *a.Functions;
   Closing = false;
   Entries.clear();
-  header.Main_Menu_Transition = true;
+  header.Main_Menu_Life.Opening();
 
   std::weak_ptr<Main_Menu_State> weak = weak_from_this();
-  header.Main_Menu_Window_Close = [weak] {
+  header.Main_Menu_Life.Close = [weak] {
     if (auto m = weak.lock()) m->Close();
   };
-  header.Main_Menu_Layout = [weak](const Orientation_Request& request) {
+  header.Main_Menu_Life.Lay_Out = [weak](const Orientation_Request& request) {
     if (auto m = weak.lock()) m->Lay_Out(request);
     return true;
   };
@@ -148,8 +149,7 @@ void Main_Menu_State::Open() {
                                     auto m = weak.lock();
                                     if (!m || m->Closing) return;
                                     if (auto* p = m->Panel.get()) p->x = 0;
-                                    m->header.Main_Menu_Transition = false;
-                                    m->header.Main_Menu_Active = true;
+                                    m->header.Main_Menu_Life.Opened();
                                   }});
 }
 
@@ -223,10 +223,10 @@ void Main_Menu_State::Close() {
   if (!Group || Closing) return;
   auto& s = app().Stage;
   Closing = true;
-  header.Main_Menu_Transition = true;
+  header.Main_Menu_Life.Closing();
   s.cancel_transition(Slide);
-  header.Main_Menu_Layout = [](const Orientation_Request&) { return true; };
-  header.Main_Menu_Window_Close = [] {};
+  header.Main_Menu_Life.Lay_Out = nullptr;
+  header.Main_Menu_Life.Close = nullptr;
 
   auto self = shared_from_this();
   auto& window = header.secondary_window_;
@@ -256,8 +256,7 @@ void Main_Menu_State::Slide_Out() {
     self->Group.reset();
     self->Entries.clear();
     self->Dim.reset();
-    h.Main_Menu_Active = false;
-    h.Main_Menu_Transition = false;
+    h.Main_Menu_Life.Closed();
   };
   if (!Panel) return finish();
   Slide = s.transition_to(Panel, {.x = -s.viewport().visible_width,

@@ -14,6 +14,7 @@
 #include "stage/core/display.h"
 #include "stage/core/stage.h"
 #include "stage/widgets/table_view.h"
+#include "velmora/app/toolkit/press_slop.h"
 #include "velmora/app/header.h"
 #include "velmora/app/toolkit/functions.h"
 
@@ -33,7 +34,6 @@ constexpr float Restore_Hidden = 200;    // the restore buttons wait this far le
 constexpr float Icon_Size = 30;
 constexpr float Button_Text_Size = 14;
 constexpr float Information_Size = 9, Information_Width = 140, Information_Lift = 15;
-constexpr float Abandon_Vertical = 15, Abandon_Horizontal = 45;
 
 inline bool Landscape(const std::string& orientation) { return orientation == "Landscape"; }
 // Entry buttons are 50 high in portrait and 42 in landscape, one unit apart.
@@ -41,8 +41,7 @@ inline float Button_Height(const std::string& orientation) { return Landscape(or
 inline float Button_Step(const std::string& orientation) { return Button_Height(orientation) + Button_Gap; }
 // A touch that ended near where it began: the press of a button.
 inline bool Pressed(const stage::Touch_Event& e) {
-  return e.phase == stage::Touch_Phase::ended && std::abs(e.y - e.y_start) <= Abandon_Vertical &&
-         std::abs(e.x - e.x_start) <= Abandon_Horizontal;
+  return e.phase == stage::Touch_Phase::ended && slop::Button.inside(e);
 }
 
 // One button of the panel's column: a face whose left part lies off the screen, with its
@@ -146,8 +145,11 @@ struct Secondary_Window_State : std::enable_shared_from_this<Secondary_Window_St
   void Restore_Touched(const std::string& name);
   void Ask_Restore_Settings();
   void Ask_Reset_Tutorials();
-  static void Restore_Settings(Header& header);
-  static void Reset_Tutorials(Header& header);
+  void Ask(const char* title_key, const char* message_key, bool (*restore)(Header&));
+  // Each false when the device refused to store the change.
+  static bool Restore_Settings(Header& header);
+  static bool Reset_Tutorials(Header& header);
+  static void Tell_If_Not_Stored(Header& header, bool failed);
   void Render_Application(stage::Row& row);
   void Application_Touched(const stage::Row_Touch& touch);
 

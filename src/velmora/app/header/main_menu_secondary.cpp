@@ -6,6 +6,7 @@
 
 #include "velmora/app/app.h"
 #include "velmora/app/header/main_menu.h"
+#include "velmora/app/toolkit/press_slop.h"
 #include "velmora/app/ui.h"
 #include "velmora/core/user_settings.h"
 
@@ -19,16 +20,21 @@ constexpr float Settings_Font_Size = 20;
 constexpr int Settings_Icon_Frame = 4, Value_Button_Frame = 5, Applications_Picture_Frame = 37;
 constexpr float Settings_Icon_Size = 120, Settings_Icon_Size_Landscape = 200, Settings_Icon_Alpha_Landscape = 0.25f;
 constexpr float Value_Button_Width = 160, Value_Button_Height = 40, Value_Text_Width = 150;
-constexpr float Settings_Icon_Top = 110;  // the icon's centre below the screen's top, in portrait
-constexpr float First_Label_Below_Icon = 60;
-constexpr float Value_Below_Label = 32, Value_Below_Label_Landscape = 35;
+// Portrait: the icon at the top, as large as the five labels and buttons below it leave
+// room for, and each label just above its button, clear of the icon and of the button
+// above it however tall the screen is.
+constexpr float Settings_Icon_Smallest = 60;
+constexpr float Icon_Margin = 8;      // above and below the icon
+constexpr float Bottom_Margin = 6;    // below the last button
+constexpr float Label_Gap = 2;        // from a label's box to its button
+constexpr float Least_Row_Gap = 4;    // between one button and the next label
+constexpr float Value_Below_Label_Landscape = 35;
 constexpr float Column_Offset_Landscape = 90;  // of each column's centre from the centre line
 constexpr float Contact_Size = 120, Contact_Offset_Landscape = 70, Contact_Top_Margin = 40;
 constexpr float Dimmed_Alpha = 0.45f;
 constexpr float Picture_Size = 180, Picture_Size_Landscape = 240, Picture_Alpha = 0.25f;
 constexpr float Row_Height = 50, Row_Icon_Size = 40, Row_Icon_Centre = 30, Row_Text_Left = 60, Row_Text_Size = 11;
 constexpr float Scroll_Bar_Width = 5;
-constexpr float Choose_Travel = 50;
 
 struct Setting_Definition {
   const char* Name;
@@ -147,13 +153,13 @@ void Secondary_Window_State::Open() {
   auto& s = a.Stage;
   Header& h = header;
   Main_Menu_State& menu = *h.main_menu_;
-  h.Main_Menu_Secondary_Window_Transition = true;
+  h.Secondary_Window_Life.Opening();
 
   std::weak_ptr<Secondary_Window_State> weak = weak_from_this();
   h.Main_Menu_Secondary_Window_Close = [weak](const Secondary_Close_Request& request) {
     if (auto w = weak.lock()) w->Close(request.On_Complete);
   };
-  h.Main_Menu_Secondary_Window_Layout = [weak](const Orientation_Request& request) {
+  h.Secondary_Window_Life.Lay_Out = [weak](const Orientation_Request& request) {
     if (auto w = weak.lock()) w->Lay_Out(request);
     return true;
   };
@@ -203,8 +209,7 @@ void Secondary_Window_State::Open() {
                                     auto w = weak.lock();
                                     if (!w || w->Closing) return;
                                     if (auto* g = w->Group.get()) g->x = 0;
-                                    w->header.Main_Menu_Secondary_Window_Transition = false;
-                                    w->header.Main_Menu_Secondary_Window_Active = true;
+                                    w->header.Secondary_Window_Life.Opened();
                                     if (!w->Restore_Group) return;
                                     w->Restore_Slide = w->app().Stage.transition_to(
                                         w->Restore_Group, {.x = 0.f,
@@ -257,23 +262,32 @@ void Secondary_Window_State::Build_Settings(stage::Group& pieces, float left, fl
   const float centre = left + width / 2;
   std::weak_ptr<Secondary_Window_State> weak = weak_from_this();
 
-  const float icon_size = landscape ? Settings_Icon_Size_Landscape : Settings_Icon_Size;
-  const float icon_y = landscape ? top + height / 2 : vp.origin_y + Settings_Icon_Top;
+  // Portrait: what the rows need, and the icon in the room above them.
+  const float label_height = s.fonts().line_height(Bold_Font(a), Settings_Font_Size);
+  const float block = label_height + Label_Gap + Value_Button_Height;
+  const float count = static_cast<float>(std::size(Setting_Definitions));
+  const float bottom = vp.origin_y + vp.visible_height - Bottom_Margin;
+  const float room = bottom - top - 2 * Icon_Margin - count * block - (count - 1) * Least_Row_Gap;
+  const float portrait_icon = std::clamp(room, Settings_Icon_Smallest, Settings_Icon_Size);
+  const float icon_size = landscape ? Settings_Icon_Size_Landscape : portrait_icon;
+  const float icon_y = landscape ? top + height / 2 : top + Icon_Margin + icon_size / 2;
   Settings_Icon = s.new_image(pieces, a.Functions->Application_Sheet, Settings_Icon_Frame, icon_size, icon_size);
   Settings_Icon->name = "Main_Menu_Settings_Icon";
   Settings_Icon->set_position(centre, icon_y);
   if (landscape) Settings_Icon->alpha = Settings_Icon_Alpha_Landscape;
 
-  // Portrait: one column, the labels at equal steps down to the screen's bottom.
-  const float step = (vp.origin_y + vp.visible_height - icon_y) / 6;
+  // Portrait: one column, the blocks of label and button at equal steps below the icon.
+  const float rows_top = icon_y + icon_size / 2 + Icon_Margin;
+  const float step = (bottom - rows_top) / count;
   // Landscape: three rows, each block of label and button centred in its third.
   const float row_step = height / 3;
   const float block_half = (Value_Below_Label_Landscape + Value_Button_Height / 2 - Settings_Font_Size / 2) / 2;
 
   for (size_t i = 0; i < std::size(Setting_Definitions); ++i) {
     const auto& d = Setting_Definitions[i];
-    float x = centre, label_y = icon_y + First_Label_Below_Icon + static_cast<float>(i) * step;
-    float value_y = label_y + Value_Below_Label;
+    const float block_top = rows_top + static_cast<float>(i) * step + (step - block) / 2;
+    float x = centre, label_y = block_top + label_height / 2;
+    float value_y = block_top + label_height + Label_Gap + Value_Button_Height / 2;
     if (landscape) {
       x = centre + (d.Column == 0 ? -Column_Offset_Landscape : Column_Offset_Landscape);
       label_y = top + row_step * (static_cast<float>(d.Row) + 0.5f) - block_half;
@@ -400,7 +414,7 @@ void Secondary_Window_State::Render_Application(stage::Row& row) {
 void Secondary_Window_State::Application_Touched(const stage::Row_Touch& touch) {
   if (touch.phase != stage::Row_Phase::release && touch.phase != stage::Row_Phase::tap) return;
   if (!At_Rest() || touch.index >= Applications.size()) return;
-  if (std::abs(touch.touch.y - touch.touch.y_start) >= Choose_Travel) return;
+  if (!slop::Row_Choice.inside(touch.touch)) return;
   const auto& entry = Applications[touch.index];
   App& a = app();
   a.Services.show_store_page({.apple_id = Field_Text(entry, "Apple"),
@@ -468,28 +482,40 @@ void Secondary_Window_State::Restore_Touched(const std::string& name) {
 }
 
 void Secondary_Window_State::Ask_Restore_Settings() {
-  const auto& t = header.Language_Text;
-  Header* h = &header;
-  app().Functions->Create_User_Alert(
-      {.Title = Text(t, "Settings", "Restore_Settings_Alert_Header_Text"),
-       .Text = Text(t, "Settings", "Restore_Settings_Alert_Message_Text"),
-       .Buttons = {{.Caption = Text(t, "Common_Text", "Yes_Text"), .Function = [h] { Restore_Settings(*h); }, .Closes = true},
-                   {.Caption = Text(t, "Common_Text", "Cancel_Text"), .Function = {}, .Closes = true}}});
+  Ask("Restore_Settings_Alert_Header_Text", "Restore_Settings_Alert_Message_Text", Restore_Settings);
 }
 
 void Secondary_Window_State::Ask_Reset_Tutorials() {
+  Ask("Reset_Tutorials_Alert_Header_Text", "Reset_Tutorials_Alert_Message_Text", Reset_Tutorials);
+}
+
+// The question before a restore: Yes runs it, Cancel does nothing.
+void Secondary_Window_State::Ask(const char* title_key, const char* message_key, bool (*restore)(Header&)) {
   const auto& t = header.Language_Text;
   Header* h = &header;
+  auto failed = std::make_shared<bool>(false);
   app().Functions->Create_User_Alert(
-      {.Title = Text(t, "Settings", "Reset_Tutorials_Alert_Header_Text"),
-       .Text = Text(t, "Settings", "Reset_Tutorials_Alert_Message_Text"),
-       .Buttons = {{.Caption = Text(t, "Common_Text", "Yes_Text"), .Function = [h] { Reset_Tutorials(*h); }, .Closes = true},
+      {.Title = Text(t, "Settings", title_key),
+       .Text = Text(t, "Settings", message_key),
+       .On_Complete = [h, failed] { Tell_If_Not_Stored(*h, *failed); },
+       .Buttons = {{.Caption = Text(t, "Common_Text", "Yes_Text"),
+                    .Function = [h, failed, restore] { *failed = !restore(*h); },
+                    .Closes = true},
                    {.Caption = Text(t, "Common_Text", "Cancel_Text"), .Function = {}, .Closes = true}}});
 }
 
-void Secondary_Window_State::Restore_Settings(Header& h) {
+// Once the question has gone (one alert at a time): a change that the device refused to
+// store is in force for this run only, and the user must know.
+void Secondary_Window_State::Tell_If_Not_Stored(Header& h, bool failed) {
+  if (!failed) return;
   App& a = h.app;
-  h.Write_Settings(User_Settings::Restore_Setting_Fields);
+  a.Functions->Create_User_Alert({.Title = Language(a, "Common_Text", "Alert_Please_Try_Again_Text"),
+                                  .Text = Language(a, "Settings", "Alert_Message_Save_Failed")});
+}
+
+bool Secondary_Window_State::Restore_Settings(Header& h) {
+  App& a = h.app;
+  const bool stored = h.Write_Settings(User_Settings::Restore_Setting_Fields);
   a.Properties->Colors = a.Properties->Load_Theme();
   h.Refresh_Menu_Colors();
   h.Load_Language_Text();
@@ -507,9 +533,10 @@ void Secondary_Window_State::Restore_Settings(Header& h) {
   // The scene is drawn anew with the restored settings; the menu stays open over it.
   a.Functions->Reset_Current_Scene_Orientation_Handler();
   a.Functions->Reload_Current_Scene();
+  return stored;
 }
 
-void Secondary_Window_State::Reset_Tutorials(Header& h) { h.Write_Settings(User_Settings::Reset_First_Help); }
+bool Secondary_Window_State::Reset_Tutorials(Header& h) { return h.Write_Settings(User_Settings::Reset_First_Help); }
 
 void Secondary_Window_State::Close(std::function<void()> on_complete) {
   if (Closing || Gone) return;
@@ -520,9 +547,9 @@ void Secondary_Window_State::Close(std::function<void()> on_complete) {
   if (on_complete) When_Gone.insert(When_Gone.begin(), std::move(on_complete));
   s.cancel_transition(Slide);
   s.cancel_transition(Restore_Slide);
-  h.Main_Menu_Secondary_Window_Transition = true;
+  h.Secondary_Window_Life.Closing();
   h.Main_Menu_Secondary_Window_Close = [](const Secondary_Close_Request&) {};
-  h.Main_Menu_Secondary_Window_Layout = [](const Orientation_Request&) { return true; };
+  h.Secondary_Window_Life.Lay_Out = nullptr;
   h.Refresh_Settings_Values = [] {};
 
   auto self = shared_from_this();
@@ -532,7 +559,7 @@ void Secondary_Window_State::Close(std::function<void()> on_complete) {
               .easing = stage::Easing::in_back,
               .on_complete = [self] {
                 Header& h = self->header;
-                h.Main_Menu_Secondary_Window_Active = false;
+                h.Secondary_Window_Life.No_Longer_Active();
                 if (self->Bar) self->Bar->Destroy();
                 self->Bar.reset();
                 if (auto* g = self->Group.get()) g->remove_self();
@@ -551,8 +578,7 @@ void Secondary_Window_State::Close(std::function<void()> on_complete) {
 void Secondary_Window_State::Finish() {
   if (Gone) return;
   Gone = true;
-  header.Main_Menu_Secondary_Window_Active = false;
-  header.Main_Menu_Secondary_Window_Transition = false;
+  header.Secondary_Window_Life.Closed();
   auto waiting = std::move(When_Gone);
   When_Gone.clear();
   for (auto& fn : waiting)
@@ -571,10 +597,9 @@ void Secondary_Window_State::Discard() {
   if (auto* g = Group.get()) g->remove_self();
   if (auto* r = Restore_Group.get()) r->remove_self();
   When_Gone.clear();
-  h.Main_Menu_Secondary_Window_Active = false;
-  h.Main_Menu_Secondary_Window_Transition = false;
+  h.Secondary_Window_Life.Closed();
   h.Main_Menu_Secondary_Window_Close = [](const Secondary_Close_Request&) {};
-  h.Main_Menu_Secondary_Window_Layout = [](const Orientation_Request&) { return true; };
+  h.Secondary_Window_Life.Lay_Out = nullptr;
   h.Refresh_Settings_Values = [] {};
 }
 

@@ -35,10 +35,7 @@ struct Results_Window_State : header_windows::Sliding_Window {
   std::shared_ptr<Common_Button> save, close, email;
 
   Results_Window_State(Header& h, Results_Window_Request r)
-      : Sliding_Window(h, {.Active = &h.Results_Window_Active,
-                           .Transition = &h.Results_Window_Transition,
-                           .Close_Hook = &h.Results_Window_Close,
-                           .Layout_Hook = &h.Results_Window_Layout,
+      : Sliding_Window(h, {.Life = &h.Results_Window_Life,
                            .Full_Screen_Background = true,
                            .Name = "Results_Window"}),
         request(std::move(r)) {}

@@ -29,7 +29,6 @@ constexpr double Zoom_Time = 350;
 constexpr double Overwrite_Delay = 500;  // after Yes, once the question has gone
 constexpr size_t Shortest_Name = 4;      // bytes of the trimmed name
 
-void Do_Nothing_Close() {}
 bool Do_Nothing_Layout(const Orientation_Request&) { return true; }
 
 std::string Trim_Spaces(const std::string& text) {
@@ -72,9 +71,9 @@ struct Save_Window_State : std::enable_shared_from_this<Save_Window_State> {
   void Start() {
     App& a = app();
     auto& stage = a.Stage;
-    header.Save_Calculation_Window_Transition = true;
+    header.Save_Window_Life.Opening();
     std::weak_ptr<Save_Window_State> weak = weak_from_this();
-    header.Save_Calculation_Window_Close = [weak] {
+    header.Save_Window_Life.Close = [weak] {
       if (auto s = weak.lock()) s->Close();
     };
     header.Save_Calculation_Window_Orientation_Handler = [weak](const Orientation_Request& r) {
@@ -102,8 +101,7 @@ struct Save_Window_State : std::enable_shared_from_this<Save_Window_State> {
   void Opened() {
     if (closing) return;
     if (auto* w = window.get()) w->x_scale = w->y_scale = 1;
-    header.Save_Calculation_Window_Active = true;
-    header.Save_Calculation_Window_Transition = false;
+    header.Save_Window_Life.Opened();
     // A turn of the device during the zoom found the window moving and left it alone.
     Lay_Out(app().Functions->Current_Orientation);
     Make_Field(app().Functions->Last_File_Name);
@@ -312,7 +310,7 @@ struct Save_Window_State : std::enable_shared_from_this<Save_Window_State> {
                               auto s = weak.lock();
                               if (!s) return;
                               s->overwrite_pending = true;
-                              s->app().Stage.timer(Overwrite_Delay, [weak, name] {
+                              s->app().Stage.timer(stage::Ref<stage::Object>(s->app().Header_Group), Overwrite_Delay, [weak, name] {
                                 if (auto s = weak.lock()) s->Overwrite(name);
                               });
                             },
@@ -355,9 +353,9 @@ struct Save_Window_State : std::enable_shared_from_this<Save_Window_State> {
     closing = true;
     App& a = app();
     auto& stage = a.Stage;
-    header.Save_Calculation_Window_Transition = true;
+    header.Save_Window_Life.Closing();
     // From here on a second close, the back key or a rotation leave the window alone.
-    header.Save_Calculation_Window_Close = Do_Nothing_Close;
+    header.Save_Window_Life.Close = nullptr;
     header.Save_Calculation_Window_Orientation_Handler = Do_Nothing_Layout;
     if (auto* f = field.get()) f->remove_self();
     if (dim) dim->Destroy();
@@ -372,8 +370,7 @@ struct Save_Window_State : std::enable_shared_from_this<Save_Window_State> {
                                         .easing = stage::Easing::in_back,
                                         .on_complete = [self] {
                                           if (auto* w = self->window.get()) w->remove_self();
-                                          self->header.Save_Calculation_Window_Active = false;
-                                          self->header.Save_Calculation_Window_Transition = false;
+                                          self->header.Save_Window_Life.Closed();
                                         }});
   }
 };
@@ -383,7 +380,7 @@ void Install_Save_Calculation_Window(Header& header) {
     Save_Window_State::Open(header, request);
   };
   if (!header.Save_Calculation_Window_Active && !header.Save_Calculation_Window_Transition) {
-    header.Save_Calculation_Window_Close = Do_Nothing_Close;
+    header.Save_Window_Life.Close = nullptr;
     header.Save_Calculation_Window_Orientation_Handler = Do_Nothing_Layout;
   }
 }

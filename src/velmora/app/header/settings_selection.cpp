@@ -68,7 +68,7 @@ void Settings_Selection_State::Open() {
   App& a = app();
   stage::Stage& s = a.Stage;
   Header& h = header;
-  h.Settings_Selection_Transition = true;
+  h.Settings_Selection_Life.Opening();
   auto& layer = h.Get_Header_Group();
   const auto layer_ref = stage::Ref<stage::Group>(std::static_pointer_cast<stage::Group>(layer.shared_from_this()));
   std::weak_ptr<Settings_Selection_State> weak = shared_from_this();
@@ -116,10 +116,10 @@ void Settings_Selection_State::Open() {
                                                 },
                                             .Display_Group = group});
 
-  h.Settings_Selection_Window_Close = [weak] {
+  h.Settings_Selection_Life.Close = [weak] {
     if (auto self = weak.lock()) self->Close();
   };
-  h.Settings_Selection_Window_Layout = [weak](const Orientation_Request& r) {
+  h.Settings_Selection_Life.Lay_Out = [weak](const Orientation_Request& r) {
     if (auto self = weak.lock()) self->Lay_Out(r.Orientation);
     return true;
   };
@@ -135,8 +135,7 @@ void Settings_Selection_State::Open() {
                                       if (!self || self->closing) return;
                                       self->opening = 0;
                                       self->sliding = false;
-                                      self->header.Settings_Selection_Transition = false;
-                                      self->header.Settings_Selection_Active = true;
+                                      self->header.Settings_Selection_Life.Opened();
                                     }});
 }
 
@@ -347,12 +346,12 @@ void Settings_Selection_State::Close() {
   auto keep = shared_from_this();
   Header& h = header;
   stage::Stage& s = app().Stage;
-  h.Settings_Selection_Transition = true;
+  h.Settings_Selection_Life.Closing();
   if (opening) s.cancel_transition(opening);
   opening = 0;
   // A second back press or a rotation while it closes does nothing to it.
-  h.Settings_Selection_Window_Close = [] {};
-  h.Settings_Selection_Window_Layout = [](const Orientation_Request&) { return true; };
+  h.Settings_Selection_Life.Close = nullptr;
+  h.Settings_Selection_Life.Lay_Out = nullptr;
 
   auto closed = [keep] {
     Header& hd = keep->header;
@@ -360,8 +359,7 @@ void Settings_Selection_State::Close() {
     if (keep->bar) keep->bar->Destroy();
     keep->bar.reset();
     if (auto g = keep->group.lock()) g->remove_self();
-    hd.Settings_Selection_Active = false;
-    hd.Settings_Selection_Transition = false;
+    hd.Settings_Selection_Life.Closed();
     if (keep->save_failed) {
       // The change is shown and applied but not stored: the user must know that it
       // will not survive a restart.

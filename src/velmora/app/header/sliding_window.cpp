@@ -6,17 +6,17 @@ namespace velmora::header_windows {
 
 void Sliding_Window::Open(stage::Point start) {
   auto& stage = app().Stage;
-  *setup_.Transition = true;
+  setup_.Life->Opening();
   std::weak_ptr<Sliding_Window> weak = weak_from_this();
-  *setup_.Close_Hook = [weak] {
+  setup_.Life->Close = [weak] {
     if (auto s = weak.lock()) s->Close();
   };
-  *setup_.Layout_Hook = [weak](const Orientation_Request& orientation) {
+  setup_.Life->Lay_Out = [weak](const Orientation_Request& orientation) {
     if (auto s = weak.lock()) s->Lay_Out(orientation);
     return true;
   };
-  auto* close = setup_.Close_Hook;
-  dim_ = app().Functions->Show_Modal_Background({.Function = [close] { (*close)(); },
+  Window* life = setup_.Life;
+  dim_ = app().Functions->Show_Modal_Background({.Function = [life] { life->Request_Close(); },
                                                  .Full_Screen = setup_.Full_Screen_Background,
                                                  .Display_Group = app().Header_Group,
                                                  .Name = setup_.Name + "_Background"});
@@ -35,8 +35,7 @@ void Sliding_Window::Open(stage::Point start) {
                                           auto s = weak.lock();
                                           if (!s) return;
                                           if (auto* g = s->group_.get()) g->set_position(0, 0);
-                                          *s->setup_.Transition = false;
-                                          *s->setup_.Active = true;
+                                          s->setup_.Life->Opened();
                                         }});
   scene_move_ = Move_Scene_View(
       app(), [weak] { return weak.lock() ? weak.lock()->Scene_Offset() : stage::Point{}; }, Scene_Time, 0, [weak] {
@@ -49,7 +48,7 @@ void Sliding_Window::Lay_Out(const Orientation_Request& request) {
   if (!window) return;
   auto& stage = app().Stage;
   orientation_ = request.Orientation;
-  const bool sliding = *setup_.Transition;
+  const bool sliding = setup_.Life->Transition();
   if (!sliding) window->set_position(0, 0);
 
   panel_.Destroy();
@@ -71,11 +70,11 @@ void Sliding_Window::Close() {
   auto& stage = app().Stage;
   stage.cancel_transition(slide_);
   stage.cancel_transition(scene_move_);
-  *setup_.Transition = true;
+  setup_.Life->Closing();
   if (dim_) dim_->Destroy();
   // From here on a rotation, a second Close or the back key leave the window alone.
-  *setup_.Layout_Hook = [](const Orientation_Request&) { return true; };
-  *setup_.Close_Hook = [] {};
+  setup_.Life->Lay_Out = nullptr;
+  setup_.Life->Close = nullptr;
 
   const stage::Point to = Closed_Position();
   auto self = shared_from_this();
@@ -86,8 +85,7 @@ void Sliding_Window::Close() {
                                         .on_complete = [self] {
                                           self->panel_.Destroy();
                                           if (auto* g = self->group_.get()) g->remove_self();
-                                          *self->setup_.Active = false;
-                                          *self->setup_.Transition = false;
+                                          self->setup_.Life->Closed();
                                         }});
   scene_move_ = Move_Scene_View(app(), [] { return stage::Point{0, 0}; }, Scene_Time, Scene_Pause);
 }

@@ -15,10 +15,7 @@
 namespace velmora::header_windows {
 
 struct Sliding_Window_Setup {
-  bool* Active = nullptr;  // the window's flags in the header
-  bool* Transition = nullptr;
-  std::function<void()>* Close_Hook = nullptr;  // installed while open, do-nothing otherwise
-  std::function<bool(const Orientation_Request&)>* Layout_Hook = nullptr;
+  Window* Life = nullptr;  // the window's life in the header: its close and layout set while open
   bool Full_Screen_Background = true;  // false: the header bar above stays usable
   std::string Name;                    // of the window's group; its background is Name + "_Background"
 };

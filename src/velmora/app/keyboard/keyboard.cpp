@@ -16,6 +16,8 @@
 #include "velmora/app/header.h"
 #include "velmora/app/toolkit/functions.h"
 #include "velmora/app/toolkit/user_input.h"
+#include "velmora/app/toolkit/keypad_key.h"
+#include "velmora/app/toolkit/press_slop.h"
 #include "velmora/app/ui.h"
 
 namespace velmora {
@@ -27,7 +29,6 @@ constexpr double Keypad_Out_Time = 250, Upper_Out_Time = 500;
 constexpr float Keypad_Offset = 600;
 constexpr double Delete_Hold = 450, Delete_Repeat = 100;
 // A key acts only when the finger lifts nearer than this to where it went down.
-constexpr float Release_Distance = 20;
 constexpr float Display_Width = 200, Done_Width = 80, Done_Inset = 6;
 
 enum class Key_Type { Number, Decimal, Minus, Delete, Done };
@@ -90,8 +91,7 @@ struct Keyboard::State : std::enable_shared_from_this<State> {
     stage::Ref<stage::Group> group;
     stage::Ref<stage::Rect> face;
     stage::Ref<stage::Text> label;
-    bool pressed = false;
-    int touch = 0;
+    stage::Press_Tracker press{slop::Keyboard_Key, stage::Press_Tracker::Leaving::ignored};
   };
 
   Keyboard& kb;
@@ -147,7 +147,7 @@ struct Keyboard::State : std::enable_shared_from_this<State> {
   // ---------------------------------------------------------------- building
 
   void Open(const Show_User_Input_Request& request) {
-    kb.Keyboard_Transition = true;
+    kb.Keyboard_Life.Opening();
     if (request.Default_Caption) D = request.Default_Caption;
     caller = request.User_Input;
     minus = request.Minus_Active;
@@ -178,8 +178,7 @@ struct Keyboard::State : std::enable_shared_from_this<State> {
                                            if (!s) return;
                                            s->upper_in = 0;
                                            if (s->closing) return;
-                                           s->kb.Keyboard_Active = true;
-                                           s->kb.Keyboard_Transition = false;
+                                           s->kb.Keyboard_Life.Opened();
                                          }});
     keypad->y = Keypad_Offset;
     keypad_in = S().transition_to(keypad, {.y = 0.f,
@@ -190,7 +189,7 @@ struct Keyboard::State : std::enable_shared_from_this<State> {
                                              if (auto s = weak.lock()) s->keypad_in = 0;
                                            }});
 
-    F().Keyboard_Orientation_Handler = [weak](const Orientation_Request& r) {
+    kb.Keyboard_Life.Lay_Out = [weak](const Orientation_Request& r) {
       if (auto s = weak.lock()) s->Lay_Out(r.Orientation);
       return true;
     };
@@ -226,21 +225,21 @@ struct Keyboard::State : std::enable_shared_from_this<State> {
     key->column = column;
     key->half = half;
     key->inert = inert;
-    auto g = S().new_group(group);
-    g->name = "Key " + key->caption;
-    auto face = S().new_rect(*g, 0, 0, 0, 0);
-    face->stroke_width = 2;
-    auto label = S().new_text(*g, key->caption, 0, 0, Regular_Font(app()), size, 0, stage::Text_Align::center);
     std::weak_ptr<State> weak = weak_from_this();
     std::weak_ptr<Key> weak_key = key;
-    face->on_touch = [weak, weak_key](const stage::Touch_Event& e) {
-      auto s = weak.lock();
-      auto k = weak_key.lock();
-      return !s || !k || s->Key_Touch(*k, e);
-    };
-    key->group = g;
-    key->face = face;
-    key->label = label;
+    auto parts = Build_Keypad_Key(S(), group,
+                                  {.Name = "Key " + key->caption,
+                                   .Caption = key->caption,
+                                   .Font = Regular_Font(app()),
+                                   .Size = size,
+                                   .On_Touch = [weak, weak_key](const stage::Touch_Event& e) {
+                                     auto s = weak.lock();
+                                     auto k = weak_key.lock();
+                                     return !s || !k || s->Key_Touch(*k, e);
+                                   }});
+    key->group = parts.Holder;
+    key->face = parts.Face;
+    key->label = parts.Label;
     keys.push_back(key);
     Show_Key(*key);
   }
@@ -286,7 +285,7 @@ struct Keyboard::State : std::enable_shared_from_this<State> {
     auto face = key.face.lock();
     auto label = key.label.lock();
     if (!face || !label) return;
-    const bool down = key.pressed && !key.inert;
+    const bool down = key.press.shown_pressed() && !key.inert;
     if (key.type == Key_Type::Done && !down) {
       face->fill = Theme_Color(app(), "Keyboard_Button_Done");
       face->stroke = Theme_Color(app(), "Keyboard_Stroke_Done");
@@ -368,12 +367,12 @@ struct Keyboard::State : std::enable_shared_from_this<State> {
     Stop_Delete();
     Delete_Key();
     std::weak_ptr<State> weak = weak_from_this();
-    delete_wait = S().timer(Delete_Hold, [weak] {
+    delete_wait = S().timer(stage::Ref<stage::Object>(keypad), Delete_Hold, [weak] {
       auto s = weak.lock();
       if (!s) return;
       s->delete_wait = 0;
       s->delete_repeat = s->S().timer(
-          Delete_Repeat,
+          stage::Ref<stage::Object>(s->keypad), Delete_Repeat,
           [weak] {
             if (auto s = weak.lock()) s->Delete_Key();
           },
@@ -394,30 +393,22 @@ struct Keyboard::State : std::enable_shared_from_this<State> {
   bool Key_Touch(Key& key, const stage::Touch_Event& e) {
     // While the keypad slides away the value has been handed back: keys do nothing.
     if (closing || key.inert) return true;
-    switch (e.phase) {
-      case stage::Touch_Phase::began:
-        key.pressed = true;
-        key.touch = e.id;
-        S().set_focus(key.face, e.id);
+    switch (key.press.track(S(), key.face, e)) {
+      case stage::Press_Step::pressed:
         Show_Key(key);
         if (key.type == Key_Type::Delete) Start_Delete();
-        return true;
-      case stage::Touch_Phase::moved:
-        return true;
-      case stage::Touch_Phase::ended: {
-        if (!key.pressed) return true;
-        key.pressed = false;
+        break;
+      case stage::Press_Step::released_inside:
+      case stage::Press_Step::released_outside:
+      case stage::Press_Step::cancelled: {
+        const bool act = e.phase == stage::Touch_Phase::ended && key.press.slop().inside(e);
         Show_Key(key);
         if (key.type == Key_Type::Delete) Stop_Delete();
-        S().set_focus(nullptr, e.id);
-        if (std::fabs(e.x - e.x_start) < Release_Distance && std::fabs(e.y - e.y_start) < Release_Distance) Act(key);
-        return true;
+        if (act) Act(key);
+        break;
       }
-      case stage::Touch_Phase::cancelled:
-        key.pressed = false;
-        Show_Key(key);
-        if (key.type == Key_Type::Delete) Stop_Delete();
-        return true;
+      case stage::Press_Step::left:
+      case stage::Press_Step::none: break;
     }
     return true;
   }
@@ -425,10 +416,9 @@ struct Keyboard::State : std::enable_shared_from_this<State> {
   void Release_Keys() {
     Stop_Delete();
     for (auto& key : keys) {
-      if (!key->pressed) continue;
-      key->pressed = false;
+      if (!key->press.pressed()) continue;
+      key->press.release(S(), key->face.get());
       Show_Key(*key);
-      if (auto f = key->face.lock(); f && S().focus(key->touch) == f.get()) S().set_focus(nullptr, key->touch);
     }
   }
 
@@ -438,9 +428,9 @@ struct Keyboard::State : std::enable_shared_from_this<State> {
     // Only an open, settled keyboard closes; a second close while it slides away would
     // hand the value back twice.
     if (!kb.Keyboard_Active || kb.Keyboard_Transition) return;
-    kb.Keyboard_Transition = true;
+    kb.Keyboard_Life.Closing();
     closing = true;
-    F().Reset_Keyboard_Orientation_Handler();
+    kb.Keyboard_Life.Lay_Out = nullptr;
     if (upper_in) S().cancel_transition(upper_in);
     upper_in = 0;
     Release_Keys();
@@ -477,8 +467,7 @@ struct Keyboard::State : std::enable_shared_from_this<State> {
     background.reset();
     keys.clear();
     closing = false;
-    kb.Keyboard_Active = false;
-    kb.Keyboard_Transition = false;
+    kb.Keyboard_Life.Closed();
   }
 
   // ---------------------------------------------------------------- physical keys
@@ -507,8 +496,8 @@ struct Keyboard::State : std::enable_shared_from_this<State> {
 };
 
 Keyboard::Keyboard(App& a) : app(a), state_(std::make_shared<State>(*this)) {
-  app.Register_Flag("Keyboard_Active", [this] { return Keyboard_Active; });
-  app.Register_Flag("Keyboard_Transition", [this] { return Keyboard_Transition; });
+  app.Register_Flag("Keyboard_Active", [this] { return static_cast<bool>(Keyboard_Active); });
+  app.Register_Flag("Keyboard_Transition", [this] { return static_cast<bool>(Keyboard_Transition); });
 }
 
 Keyboard::~Keyboard() {

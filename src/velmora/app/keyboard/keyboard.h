@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "velmora/app/toolkit/window.h"
 #include "velmora/reference/values.h"
 
 namespace velmora {
@@ -32,8 +33,8 @@ class Keyboard {
   Keyboard& operator=(const Keyboard&) = delete;
 
   App& app;
-  bool Keyboard_Active = false;
-  bool Keyboard_Transition = false;
+  Window Keyboard_Life{app, "Keyboard"};
+  const Window_Flag Keyboard_Active{Keyboard_Life, Window_Flag::Kind::Active}, Keyboard_Transition{Keyboard_Life, Window_Flag::Kind::Transition};
 
   void Show_User_Input(const Show_User_Input_Request& request);
   // Closes the open keyboard and hands the value back, exactly as Done does.

@@ -213,7 +213,7 @@ void Calculation_Scene::Create_Control(int index, const stage::Point& at) {
       // A list window may outlive the scene that opened it; then its choice changes nothing here.
       std::weak_ptr<bool> alive = alive_;
       p.On_Complete = [this, index, alive] {
-        if (!alive.expired()) Rebuild_Dependents(index);
+        if (!alive.expired()) Choice_Made(index);
       };
       p.Clear_On_Complete = [this, index, alive] {
         if (!alive.expired()) Remove_Dependents(index);
@@ -243,8 +243,18 @@ void Calculation_Scene::Remove_Control(int index) {
   c = {};
 }
 
+void Calculation_Scene::Choice_Made(int index) {
+  // The value already chosen, chosen again: what was chosen below it stays.
+  const auto& parent = controls_[static_cast<size_t>(index)];
+  const std::string value = parent.List ? parent.List->Get_Selection() : std::string();
+  auto built = dependents_built_for_.find(index);
+  if (built != dependents_built_for_.end() && built->second == value) return;
+  Rebuild_Dependents(index);
+}
+
 void Calculation_Scene::Remove_Dependents(int index) {
   if (!calculation_) return;
+  dependents_built_for_.erase(index);
   for (int d : calculation_->Dependents_Of(index)) Remove_Control(d);
 }
 
@@ -261,6 +271,7 @@ void Calculation_Scene::Rebuild_Dependents(int index) {
     *list = Build_Option_List(*calculation_, d, tables_, app_.Header->Language_Text, value);
     Create_Control(d, positions[static_cast<size_t>(d)]);
   }
+  dependents_built_for_[index] = value;
 }
 
 std::shared_ptr<Option_List> Calculation_Scene::Option_List_Named(const std::string& name) const {
@@ -303,6 +314,7 @@ bool Calculation_Scene::Clear_Fields() {
   }
   for (size_t i = 0; i < controls_.size(); ++i)
     if (calculation_->Inputs[i].Depends_On >= 0) Remove_Control(static_cast<int>(i));
+  dependents_built_for_.clear();
   for (auto& [name, list] : option_lists_)
     if (list)
       for (auto& entry : *list) entry.Selected = false;

@@ -67,6 +67,8 @@ class Calculation_Scene final : public stage::Scene {
   std::vector<stage::Point> Positions() const;
   void Create_Control(int index, const stage::Point& at);
   void Rebuild_Dependents(int index);
+  // A row chosen in a list that others depend on: they are rebuilt for a new value only.
+  void Choice_Made(int index);
   void Remove_Dependents(int index);
   void Remove_Control(int index);
 
@@ -85,6 +87,7 @@ class Calculation_Scene final : public stage::Scene {
   std::shared_ptr<Calculation_Button_Bar> button_bar_;
   std::vector<Control> controls_;
   std::map<std::string, std::shared_ptr<Option_List>> option_lists_;
+  std::map<int, std::string> dependents_built_for_;  // by control: the value its dependents were built for
 };
 
 // Registers the calculation scene with the scene manager.

@@ -41,7 +41,7 @@ class Home_Scene final : public stage::Scene {
     } else {
       // The terms window is up: offer the list at the first tick after it has gone.
       poll_ = app_.Stage.timer(
-          50,
+          stage::Ref<stage::Object>(view_), 50,
           [this] {
             auto& h = *app_.Header;
             if (h.User_Agreement_Active || h.User_Agreement_Transition) return;
@@ -63,14 +63,12 @@ class Home_Scene final : public stage::Scene {
     view.remove_all();
     // The selection window lives in this view and has gone with it, whether or not its
     // closing slide had finished; a home scene entered again must be able to offer it.
-    app_.Header->Scene_Selection_Window_Active = false;
-    app_.Header->Scene_Selection_Window_Transition = false;
+    app_.Header->Scene_Selection_Life.Closed();
   }
 
  private:
-  void Layout(const Orientation_Request& request) {
+  void Layout(const Orientation_Request&) {
     if (auto logo = logo_.get()) logo->set_position(app_.Stage.viewport().content_width / 2, app_.Stage.viewport().content_height / 2);
-    app_.Header->Scene_Selection_Window_Layout(request);
   }
 
   void Offer() {

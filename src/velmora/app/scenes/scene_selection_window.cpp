@@ -117,7 +117,7 @@ void Layout(const std::shared_ptr<Window_State>& state, const Orientation_Reques
 void Show_Scene_Selection_Window(App& app, stage::Group& scene_view, Scene_Selection_Request request) {
   auto& header = *app.Header;
   if (header.Scene_Selection_Window_Active || header.Scene_Selection_Window_Transition) return;
-  header.Scene_Selection_Window_Transition = true;
+  header.Scene_Selection_Life.Opening();
 
   auto& stage = app.Stage;
   const auto& vp = stage.viewport();
@@ -128,7 +128,7 @@ void Show_Scene_Selection_Window(App& app, stage::Group& scene_view, Scene_Selec
   // The dimming layer lies behind the window; tapping it does nothing.
   state->dim = app.Functions->Show_Modal_Background({.Function = [] {}, .Full_Screen = false, .Display_Group = state->group});
 
-  header.Scene_Selection_Window_Layout = [state](const Orientation_Request& o) {
+  header.Scene_Selection_Life.Lay_Out = [state](const Orientation_Request& o) {
     Layout(state, o);
     return true;
   };
@@ -138,17 +138,16 @@ void Show_Scene_Selection_Window(App& app, stage::Group& scene_view, Scene_Selec
     App& a = s->app;
     auto& h = *a.Header;
     a.Stage.cancel_transition(s->opening);
-    h.Scene_Selection_Window_Transition = true;
+    h.Scene_Selection_Life.Closing();
     if (s->dim) s->dim->Destroy();
-    h.Scene_Selection_Window_Layout = [](const Orientation_Request&) { return true; };
+    h.Scene_Selection_Life.Lay_Out = nullptr;
     h.Scene_Selection_Window_Close = [](const Close_Request&) { return true; };
     const auto& v = a.Stage.viewport();
     a.Stage.transition_to(s->group, {.y = v.visible_height, .time = 350, .easing = stage::Easing::in_back,
                                       .on_complete = [s, close] {
                                         if (close.On_Complete) close.On_Complete();
                                         if (auto g = s->group.get()) g->remove_self();
-                                        s->app.Header->Scene_Selection_Window_Active = false;
-                                        s->app.Header->Scene_Selection_Window_Transition = false;
+                                        s->app.Header->Scene_Selection_Life.Closed();
                                       }});
     return true;
   };
@@ -159,9 +158,8 @@ void Show_Scene_Selection_Window(App& app, stage::Group& scene_view, Scene_Selec
                                                       .on_complete = [state] {
                                                         App& a = state->app;
                                                         if (auto g = state->group.get()) g->y = 0;
-                                                        a.Header->Scene_Selection_Window_Transition = false;
+                                                        a.Header->Scene_Selection_Life.Opened();
                                                         if (state->request.On_Complete) state->request.On_Complete();
-                                                        a.Header->Scene_Selection_Window_Active = true;
                                                       }});
 }
 

@@ -24,7 +24,6 @@ constexpr Button_Definition Button_Definitions[] = {
     {"Results", 30, "Calculation_Button_Bar_Results"}};
 
 constexpr double Slide_Time = 500;
-constexpr float Tap_Slack = 25;  // a release farther than this from the press runs nothing
 constexpr float Disabled_Alpha = 0.35f, Pressed_Alpha = 0.85f;
 
 }  // namespace
@@ -128,29 +127,18 @@ bool Calculation_Button_Bar::Touch(Button& button, const stage::Touch_Event& eve
   stage::Stage& s = f.app.Stage;
   auto rect = button.Background.get();
   if (!rect) return true;
-  switch (event.phase) {
-    case stage::Touch_Phase::began:
-      rect->alpha = Pressed_Alpha;
-      button.Touch_Id = event.id;
-      s.set_focus(button.Background, event.id);
-      break;
-    case stage::Touch_Phase::ended: {
-      if (button.Touch_Id != event.id) break;
-      button.Touch_Id = -1;
-      s.set_focus(nullptr, event.id);
+  switch (button.Press.track(s, button.Background, event)) {
+    case stage::Press_Step::pressed: rect->alpha = Pressed_Alpha; break;
+    case stage::Press_Step::released_inside: {
       rect->alpha = 1;
-      if (std::abs(event.x - event.x_start) < Tap_Slack && std::abs(event.y - event.y_start) < Tap_Slack) {
-        auto keep = shared_from_this();
-        Run(button.Name);
-      }
+      auto keep = shared_from_this();
+      Run(button.Name);
       break;
     }
-    case stage::Touch_Phase::cancelled:
-      button.Touch_Id = -1;
-      rect->alpha = 1;
-      break;
-    default:
-      break;
+    case stage::Press_Step::released_outside:
+    case stage::Press_Step::cancelled: rect->alpha = 1; break;
+    case stage::Press_Step::left:
+    case stage::Press_Step::none: break;
   }
   return true;
 }
@@ -186,8 +174,7 @@ void Calculation_Button_Bar::Disable_Button(const std::vector<std::string>& name
       b->Enabled = false;
       if (auto g = b->Group.get()) g->alpha = Disabled_Alpha;
       if (auto r = b->Background.get()) r->alpha = 1;
-      if (b->Touch_Id >= 0) functions_.app.Stage.set_focus(nullptr, b->Touch_Id);
-      b->Touch_Id = -1;
+      b->Press.release(functions_.app.Stage, b->Background.get());
     }
 }
 

@@ -10,6 +10,7 @@
 
 #include "stage/core/display.h"
 #include "stage/core/stage.h"
+#include "velmora/app/toolkit/press_slop.h"
 
 namespace velmora {
 
@@ -43,7 +44,7 @@ class Calculation_Button_Bar : public std::enable_shared_from_this<Calculation_B
     stage::Ref<stage::Rect> Background;
     stage::Ref<stage::Image> Icon;
     bool Enabled = true;
-    int Touch_Id = -1;
+    stage::Press_Tracker Press{slop::Button_Bar, stage::Press_Tracker::Leaving::ignored};
   };
   bool Touch(Button& button, const stage::Touch_Event& event);
   void Run(const std::string& name);

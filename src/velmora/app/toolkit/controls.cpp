@@ -108,53 +108,39 @@ void Common_Button::Show_Normal() {
 
 bool Common_Button::Touch(const stage::Touch_Event& event) {
   if (!enabled_) return false;
-  stage::Stage& s = functions_.app.Stage;
-  const float dx = std::fabs(event.x - event.x_start), dy = std::fabs(event.y - event.y_start);
-  const bool strayed = dy > Abandon_Vertical || dx > Abandon_Horizontal;
-  switch (event.phase) {
-    case stage::Touch_Phase::began:
-      pressed_ = true;
-      touch_id_ = event.id;
+  const bool was_pressed = press_.pressed();
+  switch (press_.track(functions_.app.Stage, Background, event)) {
+    case stage::Press_Step::pressed:
       if (auto rect = Background.lock()) rect->fill = Theme_Color(functions_.app, "Application_Button_Background_Hover");
-      s.set_focus(Background, event.id);
       return true;
-    case stage::Touch_Phase::moved:
-      if (pressed_ && strayed) {
-        pressed_ = false;
-        Show_Normal();
-        s.set_focus(nullptr, event.id);
-      }
-      return pressed_;
-    case stage::Touch_Phase::ended: {
-      if (!pressed_) return false;
-      pressed_ = false;
+    case stage::Press_Step::released_inside:
       Show_Normal();
-      s.set_focus(nullptr, event.id);
-      // The end point counts as a last move: a finger that strayed did not press.
-      const bool near = dx < Parameters.Width || dy < Parameters.Height;
-      if (!strayed && near && Parameters.Function) {
+      if (Parameters.Function) {
         auto keep = shared_from_this();
         auto fn = Parameters.Function;
         fn();
       }
       return true;
-    }
-    case stage::Touch_Phase::cancelled:
-      pressed_ = false;
+    case stage::Press_Step::left:
+    case stage::Press_Step::released_outside:
+      Show_Normal();
+      return event.phase == stage::Touch_Phase::ended;
+    case stage::Press_Step::cancelled:
       Show_Normal();
       return true;
+    case stage::Press_Step::none:
+      break;
   }
-  return true;
+  // A touch this button no longer presses: a move is left to what lies below.
+  return was_pressed || event.phase == stage::Touch_Phase::cancelled;
 }
 
 void Common_Button::Disable() {
   if (!enabled_) return;
   enabled_ = false;
-  if (pressed_) {
-    pressed_ = false;
+  if (press_.pressed()) {
+    press_.release(functions_.app.Stage, Background.get());
     Show_Normal();
-    stage::Stage& s = functions_.app.Stage;
-    if (auto rect = Background.lock(); rect && s.focus(touch_id_) == rect.get()) s.set_focus(nullptr, touch_id_);
   }
   if (auto g = Object.lock()) g->alpha = 0.35f;
 }
@@ -187,8 +173,7 @@ void Common_Button::Destroy() {
 
 std::shared_ptr<User_Alert> Functions::Create_User_Alert(const User_Alert_Parameters& parameters) {
   if (User_Alert_Active || User_Alert_Transition) return nullptr;
-  User_Alert_Active = true;
-  User_Alert_Transition = true;
+  Alert_Life.Opening();
 
   auto alert = std::shared_ptr<User_Alert>(new User_Alert(*this));
   alert->Parameters = parameters;
@@ -256,11 +241,8 @@ std::shared_ptr<User_Alert> Functions::Create_User_Alert(const User_Alert_Parame
     }
   }
 
-  Active_Alert_Close_Function = [close] {
-    close();
-    return true;
-  };
-  User_Alert_Orientation_Handler = [weak] {
+  Alert_Life.Close = close;
+  Alert_Life.Lay_Out = [weak](const Orientation_Request&) {
     if (auto a = weak.lock()) a->Lay_Out();
     return true;
   };
@@ -275,7 +257,7 @@ std::shared_ptr<User_Alert> Functions::Create_User_Alert(const User_Alert_Parame
                              auto a = weak.lock();
                              if (!a || a->closing_) return;
                              if (auto w = a->Window.lock()) w->x_scale = w->y_scale = 1;
-                             User_Alert_Transition = false;
+                             Alert_Life.Opened();
                            }});
   return alert;
 }
@@ -312,7 +294,7 @@ void Functions::Close_Alert(const std::shared_ptr<User_Alert>& alert) {
   auto window = alert->Window.lock();
   if (!window) return;
   alert->closing_ = true;
-  User_Alert_Transition = true;
+  Alert_Life.Closing();
   if (alert->Background) alert->Background->Destroy();
   stage::Stage& s = app.Stage;
   s.cancel_transitions(window.get());  // a close during the zoom in starts from where it is
@@ -325,10 +307,7 @@ void Functions::Close_Alert(const std::shared_ptr<User_Alert>& alert) {
                            .easing = stage::Easing::in_back,
                            .on_complete = [this, alert] {
                              if (auto w = alert->Window.lock()) w->remove_self();
-                             Reset_Active_Alert_Close_Function();
-                             Reset_User_Alert_Orientation_Handler();
-                             User_Alert_Active = false;
-                             User_Alert_Transition = false;
+                             Alert_Life.Closed();
                              if (alert->Parameters.On_Complete) {
                                auto done = alert->Parameters.On_Complete;
                                done();

@@ -4,6 +4,7 @@
 #include "velmora/app/calculator/calculator.h"
 #include "velmora/app/header.h"
 #include "velmora/app/keyboard/keyboard.h"
+#include "velmora/app/toolkit/back_rules.h"
 #include "velmora/app/toolkit/functions.h"
 #include "velmora/app/ui.h"
 
@@ -27,12 +28,10 @@ void Functions::Device_Orientation_Handler(const stage::Orientation_Event& event
   app.Header->Header_Orientation_Handler(request);
   Current_Scene_Orientation_Handler(request);
   Button_Bar_Orientation_Handler(request);
-  auto& calculator = *app.Calculator;
-  if (calculator.Calculator_Active || calculator.Calculator_Transition) calculator.Calculator_Orientation_Handler(request);
-  if (User_Alert_Active) User_Alert_Orientation_Handler();
-  if (app.Keyboard->Keyboard_Active || app.Keyboard->Keyboard_Transition) Keyboard_Orientation_Handler(request);
-  if (User_List_Active || User_List_Transition) User_List_Window_Orientation_Handler(request);
-  if (Load_Calculation_Window_Active) Load_Window_Orientation_Handler(request);
+  // Every window on screen, back to front, also while it slides in (the load window laid
+  // out for the old screen would leave its buttons off it). A window that should be left
+  // alone while it closes drops its layout when its closing starts.
+  app.Windows.Lay_Out_Every_Window(request);
   previous_orientation_type_ = type;
 }
 
@@ -50,73 +49,68 @@ bool Functions::Key_Event_Handler(const stage::Key_Event& event) {
   return false;
 }
 
+Back_Situation Functions::Current_Back_Situation() const {
+  const auto& h = *app.Header;
+  const auto& scenes = *app.Scenes;
+  return {.Main_Menu = h.Main_Menu_Life.State(),
+          .Secondary_Window = h.Secondary_Window_Life.State(),
+          .Settings_Selection = h.Settings_Selection_Life.State(),
+          .Help_Window = h.Help_Window_Life.State(),
+          .Results_Window = h.Results_Window_Life.State(),
+          .Save_Window = h.Save_Window_Life.State(),
+          .User_List = User_List_Life.State(),
+          .Keyboard = app.Keyboard->Keyboard_Life.State(),
+          .Alert = Alert_Life.State(),
+          .Load_Window = Load_Window_Life.State(),
+          .Calculator = app.Calculator->Calculator_Life.State(),
+          .Terms = h.Terms_Life.State(),
+          .Scene_Selection = h.Scene_Selection_Life.State(),
+          .Alert_Is_Exit_Question = Exit_Alert_Active,
+          .Scene_Changing = scenes.changing(),
+          .On_Home_Scene = scenes.current_name() == App::Home_Scene_Name,
+          .Previous_Is_Home = scenes.previous_name() == App::Home_Scene_Name,
+          .Home_Entered = stage::value_or<bool>(scenes.variable("Home_Selection"), false)};
+}
+
 void Functions::Back_Key_Handler() {
   auto& h = *app.Header;
-  auto& k = *app.Keyboard;
-  const bool no_alert = !User_Alert_Active && !User_Alert_Transition;
-  auto& calculator = *app.Calculator;
-  const bool calculator_open = calculator.Calculator_Active || calculator.Calculator_Transition;
-  const bool menu_settled = !h.Main_Menu_Transition && !h.Main_Menu_Secondary_Window_Transition &&
-                            !h.Settings_Selection_Transition;
-
-  if ((h.Main_Menu_Active || h.Main_Menu_Secondary_Window_Active) && !h.Settings_Selection_Active &&
-      menu_settled && no_alert)
-    return h.Main_Menu_Window_Close();
-  if (h.Settings_Selection_Active && !h.Settings_Selection_Transition && no_alert)
-    return h.Settings_Selection_Window_Close();
-  if (h.Help_Window_Active && !h.Help_Window_Transition && no_alert) return h.Help_Window_Close();
-  if (h.Results_Window_Active && !h.Results_Window_Transition && no_alert && !h.Save_Calculation_Window_Active &&
-      !h.Save_Calculation_Window_Transition)
-    return h.Results_Window_Close();
-  if (h.Save_Calculation_Window_Active && !h.Save_Calculation_Window_Transition && no_alert)
-    return h.Save_Calculation_Window_Close();
-  if (User_List_Active && !User_List_Transition && no_alert) {
-    Active_User_List_Close_Function();
-    return;
+  switch (Choose_Back_Action(Current_Back_Situation())) {
+    case Back_Action::End_Application: return End_Application();
+    case Back_Action::Nothing_While_Moving: return;
+    case Back_Action::Close_Main_Menu: return h.Main_Menu_Window_Close();
+    case Back_Action::Close_Settings_Selection: return h.Settings_Selection_Window_Close();
+    case Back_Action::Close_Help_Window: return h.Help_Window_Close();
+    case Back_Action::Close_Results_Window: return h.Results_Window_Close();
+    case Back_Action::Close_Save_Window: return h.Save_Calculation_Window_Close();
+    case Back_Action::Close_User_List: return User_List_Life.Request_Close();
+    case Back_Action::Clear_Keyboard: return app.Keyboard->Clear_Keyboard();
+    case Back_Action::Close_Alert: return Alert_Life.Request_Close();
+    case Back_Action::Close_Load_Window: return Load_Window_Life.Request_Close();
+    case Back_Action::Return_Home:
+      Reset_Current_Scene_Orientation_Handler();
+      Change_Scene(App::Home_Scene_Name, {.effect = stage::Scene_Effect::slide_right, .time = 350});
+      return;
+    case Back_Action::Ask_To_Exit: {
+      auto alert = Create_User_Alert({.Title = Language(app, "Home_Scene", "Exit_Alert_Header_Text"),
+                                      .Text = Language(app, "Home_Scene", "Exit_Alert_Message_Text"),
+                                      .On_Complete = [this] { Exit_Alert_Active = false; },
+                                      .Buttons = {{.Caption = Language(app, "Common_Text", "Yes_Text"),
+                                                   .Function = [this] { End_Application(); },
+                                                   .Closes = true},
+                                                  {.Caption = Language(app, "Common_Text", "No_Text"), .Closes = true}}});
+      if (alert) Exit_Alert_Active = true;
+      return;
+    }
+    case Back_Action::Close_Calculator: return app.Calculator->Destroy();
+    case Back_Action::Nothing: return;
   }
-  if (k.Keyboard_Active && !k.Keyboard_Transition) return k.Clear_Keyboard();
-  if (User_Alert_Active && !User_Alert_Transition && !Exit_Alert_Active) {
-    Active_Alert_Close_Function();
-    return;
-  }
-  if (Load_Calculation_Window_Active && !Load_Calculation_Window_Transition) {
-    Load_Window_Close_Function();
-    return;
-  }
-
-  const bool menu_closed = !h.Main_Menu_Active && !h.Main_Menu_Transition;
-  const auto& scenes = *app.Scenes;
-  if (menu_closed && no_alert && !Load_Calculation_Window_Active && !Load_Calculation_Window_Transition &&
-      !h.Help_Window_Active && !h.Help_Window_Transition && !h.Results_Window_Active &&
-      !h.Results_Window_Transition && !User_List_Active && !User_List_Transition && !k.Keyboard_Active &&
-      !k.Keyboard_Transition && !calculator_open && scenes.current_name() != App::Home_Scene_Name &&
-      scenes.previous_name() == App::Home_Scene_Name) {
-    Reset_Current_Scene_Orientation_Handler();
-    Change_Scene(App::Home_Scene_Name, {.effect = stage::Scene_Effect::slide_right, .time = 350});
-    return;
-  }
-
-  // The home list has been offered at least once.
-  const bool home_entered = stage::value_or<bool>(scenes.variable("Home_Selection"), false);
-  if (!Exit_Alert_Active && menu_closed && no_alert && !h.User_Agreement_Active &&
-      !h.Scene_Selection_Window_Transition && !calculator_open && home_entered) {
-    auto alert = Create_User_Alert({.Title = Language(app, "Home_Scene", "Exit_Alert_Header_Text"),
-                                    .Text = Language(app, "Home_Scene", "Exit_Alert_Message_Text"),
-                                    .On_Complete = [this] { Exit_Alert_Active = false; },
-                                    .Buttons = {{.Caption = Language(app, "Common_Text", "Yes_Text"),
-                                                 .Function = [this] { End_Application(); },
-                                                 .Closes = true},
-                                                {.Caption = Language(app, "Common_Text", "No_Text"), .Closes = true}}});
-    if (alert) Exit_Alert_Active = true;
-    return;
-  }
-  if (Exit_Alert_Active) return End_Application();
-  if (calculator.Calculator_Active && !calculator.Calculator_Transition) calculator.Destroy();
 }
 
 void Functions::End_Application() {
-  // The platform closes the application; the host's loop ends with it.
-  app.Services.request_exit();
+  // Android and Windows close an application themselves when asked; everywhere else the
+  // application ends its own run.
+  const auto& platform = app.System.platform_name;
+  if (platform == "Android" || platform == "Windows") app.Services.request_exit();
   app.Stage.request_exit();
 }
 

@@ -9,17 +9,17 @@ Functions::Functions(App& app) : app(app) {
   Current_Orientation = Orientation_Name(app.Stage.orientation());
   Application_Sheet = stage::Image_Sheet::load(VELMORA_ASSET_DIR "/images/Application_Sheet.png");
 
-  const std::pair<const char*, bool Functions::*> flags[] = {
-      {"User_Alert_Active", &Functions::User_Alert_Active},
-      {"User_Alert_Transition", &Functions::User_Alert_Transition},
-      {"Exit_Alert_Active", &Functions::Exit_Alert_Active},
-      {"User_List_Active", &Functions::User_List_Active},
-      {"User_List_Transition", &Functions::User_List_Transition},
-      {"Load_Calculation_Window_Active", &Functions::Load_Calculation_Window_Active},
-      {"Load_Calculation_Window_Transition", &Functions::Load_Calculation_Window_Transition},
-      {"Calculation_Button_Bar_Transition", &Functions::Calculation_Button_Bar_Transition},
+  const std::pair<const char*, std::function<bool()>> flags[] = {
+      {"User_Alert_Active", [this] { return static_cast<bool>(User_Alert_Active); }},
+      {"User_Alert_Transition", [this] { return static_cast<bool>(User_Alert_Transition); }},
+      {"Exit_Alert_Active", [this] { return Exit_Alert_Active; }},
+      {"User_List_Active", [this] { return static_cast<bool>(User_List_Active); }},
+      {"User_List_Transition", [this] { return static_cast<bool>(User_List_Transition); }},
+      {"Load_Calculation_Window_Active", [this] { return static_cast<bool>(Load_Calculation_Window_Active); }},
+      {"Load_Calculation_Window_Transition", [this] { return static_cast<bool>(Load_Calculation_Window_Transition); }},
+      {"Calculation_Button_Bar_Transition", [this] { return Calculation_Button_Bar_Transition; }},
   };
-  for (const auto& [name, member] : flags) app.Register_Flag(name, [this, member = member] { return this->*member; });
+  for (const auto& [name, read] : flags) app.Register_Flag(name, read);
 }
 
 Functions::~Functions() {
@@ -31,13 +31,6 @@ void Functions::Reset_Hooks() {
   Reset_Results_Button_Function();
   Reset_Load_Calculation_Function();
   Reset_Current_Scene_Orientation_Handler();
-  Reset_Active_Alert_Close_Function();
-  Reset_User_Alert_Orientation_Handler();
-  Reset_Active_User_List_Close_Function();
-  Reset_User_List_Window_Orientation_Handler();
-  Reset_Load_Window_Close_Function();
-  Reset_Load_Window_Orientation_Handler();
-  Reset_Keyboard_Orientation_Handler();
   Reset_Button_Bar_Orientation_Handler();
 }
 

@@ -29,6 +29,9 @@
 #include "stage/widgets/table_view.h"
 #include "velmora/app/app.h"
 #include "velmora/app/header.h"
+#include "velmora/app/toolkit/back_rules.h"
+#include "velmora/app/toolkit/press_slop.h"
+#include "velmora/app/toolkit/window.h"
 #include "velmora/core/properties.h"
 #include "velmora/reference/values.h"
 
@@ -121,8 +124,6 @@ class Common_Button : public std::enable_shared_from_this<Common_Button> {
   void Set_Caption(const Caption_Request& request);
   void Destroy();
 
-  // A press is abandoned when the finger moves farther than this from where it began.
-  static constexpr float Abandon_Vertical = 15, Abandon_Horizontal = 45;
 
  private:
   friend class Functions;
@@ -130,8 +131,8 @@ class Common_Button : public std::enable_shared_from_this<Common_Button> {
   bool Touch(const stage::Touch_Event& event);
   void Show_Normal();
   Functions& functions_;
-  bool enabled_ = true, pressed_ = false;
-  int touch_id_ = 0;
+  bool enabled_ = true;
+  stage::Press_Tracker press_{slop::Button};
 };
 
 // ------------------------------------------------------------------ alert
@@ -316,10 +317,15 @@ class Functions {
   bool Show_Analytical_Events = false;
   bool Exit_Alert_Active = false;
 
-  // Window flags held here.
-  bool User_Alert_Active = false, User_Alert_Transition = false;
-  bool User_List_Active = false, User_List_Transition = false;
-  bool Load_Calculation_Window_Active = false, Load_Calculation_Window_Transition = false;
+  // The windows held here, each with its two flags read from its state. The alert counts
+  // as active from the start of its opening.
+  Window Alert_Life{app, "User_Alert", /*active_while_opening=*/true};
+  const Window_Flag User_Alert_Active{Alert_Life, Window_Flag::Kind::Active},
+      User_Alert_Transition{Alert_Life, Window_Flag::Kind::Transition};
+  Window User_List_Life{app, "User_List"};
+  const Window_Flag User_List_Active{User_List_Life, Window_Flag::Kind::Active}, User_List_Transition{User_List_Life, Window_Flag::Kind::Transition};
+  Window Load_Window_Life{app, "Load_Calculation_Window"};
+  const Window_Flag Load_Calculation_Window_Active{Load_Window_Life, Window_Flag::Kind::Active}, Load_Calculation_Window_Transition{Load_Window_Life, Window_Flag::Kind::Transition};
   bool Calculation_Button_Bar_Transition = false;
 
   // Hooks: each does nothing and returns true until its owner installs its own.
@@ -330,13 +336,6 @@ class Functions {
   Hook Results_Button_Function;
   Load_Hook Load_Calculation_Function;
   Orientation_Hook Current_Scene_Orientation_Handler;
-  Hook Active_Alert_Close_Function;
-  Hook User_Alert_Orientation_Handler;
-  Hook Active_User_List_Close_Function;
-  Orientation_Hook User_List_Window_Orientation_Handler;
-  Hook Load_Window_Close_Function;
-  Orientation_Hook Load_Window_Orientation_Handler;
-  Orientation_Hook Keyboard_Orientation_Handler;
   Orientation_Hook Button_Bar_Orientation_Handler;
 
   static bool Do_Nothing() { return true; }
@@ -347,13 +346,6 @@ class Functions {
   void Reset_Results_Button_Function() { Results_Button_Function = Do_Nothing; }
   void Reset_Load_Calculation_Function() { Load_Calculation_Function = Do_Nothing_Load; }
   void Reset_Current_Scene_Orientation_Handler() { Current_Scene_Orientation_Handler = Do_Nothing_Orientation; }
-  void Reset_Active_Alert_Close_Function() { Active_Alert_Close_Function = Do_Nothing; }
-  void Reset_User_Alert_Orientation_Handler() { User_Alert_Orientation_Handler = Do_Nothing; }
-  void Reset_Active_User_List_Close_Function() { Active_User_List_Close_Function = Do_Nothing; }
-  void Reset_User_List_Window_Orientation_Handler() { User_List_Window_Orientation_Handler = Do_Nothing_Orientation; }
-  void Reset_Load_Window_Close_Function() { Load_Window_Close_Function = Do_Nothing; }
-  void Reset_Load_Window_Orientation_Handler() { Load_Window_Orientation_Handler = Do_Nothing_Orientation; }
-  void Reset_Keyboard_Orientation_Handler() { Keyboard_Orientation_Handler = Do_Nothing_Orientation; }
   void Reset_Button_Bar_Orientation_Handler() { Button_Bar_Orientation_Handler = Do_Nothing_Orientation; }
   void Reset_Hooks();
 
@@ -413,6 +405,8 @@ class Functions {
   // The back key: closes the topmost window, returns to the home scene, or asks about
   // leaving the application.
   void Back_Key_Handler();
+  // What the back key sees: every window's state, the scene and whether it changes.
+  Back_Situation Current_Back_Situation() const;
   // Ends the application the platform's way.
   void End_Application();
 

@@ -12,6 +12,7 @@
 #include "velmora/app/header.h"
 #include "velmora/app/toolkit/functions.h"
 #include "velmora/app/toolkit/list_window_layout.h"
+#include "velmora/app/toolkit/press_slop.h"
 #include "velmora/app/ui.h"
 #include "velmora/core/saved_calculations.h"
 
@@ -37,7 +38,6 @@ constexpr float Delete_Slide = 300;
 constexpr double Delete_Time = 300;
 constexpr float Delete_Alpha = 0.01f;
 // A row is chosen only when the finger moved less than this vertically.
-constexpr float Choose_Travel = 50;
 
 // A saved value as the scene takes it back: texts and numbers as they are, anything
 // else (a file edited by hand) as its JSON text, so the scene still gets one value per input.
@@ -94,7 +94,9 @@ struct Load_Window : std::enable_shared_from_this<Load_Window> {
 
   void Open();
   void Lay_Out(const std::string& orientation);
-  void Rebuild_Rows();
+  // The rows made anew; `keep_scroll` leaves the list where it was scrolled, as far as
+  // its new length allows.
+  void Rebuild_Rows(bool keep_scroll = false);
   void Rebuild_Bar();
   void Render_Row(stage::Row& row);
   void Row_Touch(const stage::Row_Touch& touch);
@@ -116,7 +118,7 @@ void Load_Window::Open() {
   if (const auto* slot = Saved_Calculations::Slot(loaded.Document, number)) list = *slot;
   if (app.Header) damage = Saved_Calculations::Damage_Text(loaded, app.Header->Language_Text);
 
-  f.Load_Calculation_Window_Transition = true;
+  f.Load_Window_Life.Opening();
   stage::Group& layer = app.Header ? app.Header->Get_Header_Group() : f.Default_Group();
   const auto layer_ref = stage::Ref<stage::Group>(std::static_pointer_cast<stage::Group>(layer.shared_from_this()));
   auto g = s.new_group(layer);
@@ -152,6 +154,7 @@ void Load_Window::Open() {
 
   table = stage::Table_View::create(
       *g, {.view = {.hide_indicator = true,
+                    .drag_threshold = slop::Row_Scroll_Start,
                     .name = "Load_Window_Table",
                     .listener =
                         [weak](const stage::Scroll_Event& e) {
@@ -189,12 +192,8 @@ void Load_Window::Open() {
                                  },
                                  .Display_Group = group});
 
-  f.Load_Window_Close_Function = [self] {
-    auto keep = self;  // resetting this hook while it runs releases what it captured
-    keep->Close();
-    return true;
-  };
-  f.Load_Window_Orientation_Handler = [self](const Orientation_Request& request) {
+  f.Load_Window_Life.Close = [self] { self->Close(); };
+  f.Load_Window_Life.Lay_Out = [self](const Orientation_Request& request) {
     auto keep = self;
     keep->Lay_Out(request.Orientation);
     return true;
@@ -208,8 +207,7 @@ void Load_Window::Open() {
                                     .on_complete = [self] {
                                       if (self->closing) return;
                                       self->opening = 0;
-                                      self->f.Load_Calculation_Window_Transition = false;
-                                      self->f.Load_Calculation_Window_Active = true;
+                                      self->f.Load_Window_Life.Opened();
                                     }});
 }
 
@@ -244,15 +242,20 @@ void Load_Window::Tell_Damage() {
 }
 
 // One row per entry, or the placeholder; the Edit button only while there is something to edit.
-void Load_Window::Rebuild_Rows() {
+void Load_Window::Rebuild_Rows(bool keep_scroll) {
   if (!Has_Entries()) editing = false;
   if (auto t = table.lock()) {
+    const float position = t->content_position();
     t->delete_all_rows();
     if (Has_Entries()) {
       for (size_t i = 0; i < list.size(); ++i) t->insert_row();
     } else {
       // A notice of damage takes the lines it needs.
       t->insert_row({.height = damage.empty() ? 0.f : Notice_Row_Height});
+    }
+    if (keep_scroll) {
+      const float lowest = std::min(0.f, t->view_height() - t->content_height());
+      t->set_content_position(std::clamp(position, lowest, 0.f));
     }
   }
   if (edit) {
@@ -321,7 +324,7 @@ void Load_Window::Render_Row(stage::Row& row) {
 void Load_Window::Row_Touch(const stage::Row_Touch& touch) {
   if (touch.phase != stage::Row_Phase::release && touch.phase != stage::Row_Phase::tap) return;
   if (f.Load_Calculation_Window_Transition || closing || deleting) return;
-  if (std::fabs(touch.touch.y - touch.touch.y_start) >= Choose_Travel) return;
+  if (!slop::Row_Choice.inside(touch.touch)) return;
   // The placeholder row and rows in Edit mode load nothing.
   if (!Has_Entries() || editing || touch.index >= list.size()) return;
 
@@ -359,7 +362,8 @@ void Load_Window::Start_Delete(size_t index) {
   // A timer rather than the slide's end: the row may be redrawn (scrolled or turned)
   // while it slides, and the entry must go all the same.
   auto self = shared_from_this();
-  delete_timer = s.timer(Delete_Time, [self, index] { self->Finish_Delete(index); });
+  // Owned by the layer, not the window: a deletion started before closing is still written.
+  delete_timer = s.timer(stage::Ref<stage::Object>(f.app.Header_Group), Delete_Time, [self, index] { self->Finish_Delete(index); });
 }
 
 void Load_Window::Finish_Delete(size_t index) {
@@ -387,20 +391,20 @@ void Load_Window::Finish_Delete(size_t index) {
                            .Text = Language(app, "Calculation_Save_Load", "Alert_Message_Delete_Failed")});
     }
   }
-  if (!closing) Rebuild_Rows();
+  if (!closing) Rebuild_Rows(/*keep_scroll=*/true);
 }
 
 void Load_Window::Close() {
   if (closing) return;
   closing = true;
   stage::Stage& s = f.app.Stage;
-  f.Load_Calculation_Window_Transition = true;
+  f.Load_Window_Life.Closing();
   if (opening) s.cancel_transition(opening);  // a close while it opens starts from where it is
   opening = 0;
   if (background) background->Destroy();
   // A second back press or a rotation while it closes does nothing to it.
-  f.Reset_Load_Window_Orientation_Handler();
-  f.Reset_Load_Window_Close_Function();
+  f.Load_Window_Life.Lay_Out = nullptr;
+  f.Load_Window_Life.Close = nullptr;
 
   auto self = shared_from_this();
   auto closed = [self] {
@@ -408,8 +412,7 @@ void Load_Window::Close() {
     self->bar.reset();
     if (auto t = self->table.lock()) t->remove_self();
     if (auto g = self->group.lock()) g->remove_self();
-    self->f.Load_Calculation_Window_Active = false;
-    self->f.Load_Calculation_Window_Transition = false;
+    self->f.Load_Window_Life.Closed();
   };
   if (!group) {
     closed();  // its layer is already gone: nothing left to slide

@@ -48,7 +48,7 @@ bool Functions::Screenshot_Key(const stage::Key_Event& event) {
   int width = vp.pixel_width, height = vp.pixel_height;
   if (height == 2043) height = 2048;
   const std::string name = Screenshot_File_Name(width, height, app.Storage.list());
-  app.Stage.timer(100, [this, width, height, name] {
+  app.Stage.timer(stage::Ref<stage::Object>(app.Header_Group), 100, [this, width, height, name] {
     const std::string path = (app.Storage.folder() / name).string();
     const bool saved = app.Capture_Screen && app.Capture_Screen(path);
     if (saved) {

@@ -82,7 +82,7 @@ void Scroll_Bar::Move_Scroll_Bar(std::string_view phase) {
   } else if (phase == "ended") {
     std::weak_ptr<Scroll_Bar> weak = weak_from_this();
     timer_ = functions_.app.Stage.timer(
-        1,
+        stage::Ref<stage::Object>(Object), 1,
         [weak] {
           if (auto b = weak.lock()) b->Step();
         },

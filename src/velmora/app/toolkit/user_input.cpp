@@ -19,7 +19,6 @@ constexpr int Help_Frame = 41, Help_Pressed_Frame = 39;
 constexpr float Value_Inset = 5, Title_Lift = 20, Title_Extra_Width = 150;
 constexpr float Value_Size = 18, Title_Size = 16, Clear_Mark_Size = 22;
 // A press is abandoned, or handed to the scroll view, beyond these.
-constexpr float Abandon_Vertical = 15, Abandon_Horizontal = 45;
 
 bool Blank(const std::string& text) { return text.empty() || text == " "; }
 
@@ -39,9 +38,6 @@ size_t Character_Count(const std::string& text) {
   }));
 }
 
-bool Strayed(const stage::Touch_Event& e) {
-  return std::fabs(e.y - e.y_start) > Abandon_Vertical || std::fabs(e.x - e.x_start) > Abandon_Horizontal;
-}
 
 }  // namespace
 
@@ -230,49 +226,21 @@ std::string User_Input::Shown_Text() const {
 
 void User_Input::Release_Touches() {
   stage::Stage& s = functions_.app.Stage;
-  if (face_pressed_) {
-    face_pressed_ = false;
-    if (auto face = face_.lock(); face && s.focus(face_touch_) == face.get()) s.set_focus(nullptr, face_touch_);
-  }
-  if (help_pressed_) {
-    help_pressed_ = false;
-    if (auto help = help_icon_.lock()) {
-      help->frame = Help_Frame;
-      if (s.focus(help_touch_) == help.get()) s.set_focus(nullptr, help_touch_);
-    }
-  }
+  face_press_.release(s, face_.get());
+  if (help_press_.pressed())
+    if (auto help = help_icon_.lock()) help->frame = Help_Frame;
+  help_press_.release(s, help_icon_.get());
 }
 
 bool User_Input::Face_Touch(const stage::Touch_Event& event) {
   // The keyboard's own display swallows every touch.
   if (Parameters.Keyboard_Input) return true;
   if (!enabled_) return false;
-  stage::Stage& s = functions_.app.Stage;
-  switch (event.phase) {
-    case stage::Touch_Phase::began:
-      face_pressed_ = true;
-      face_touch_ = event.id;
-      s.set_focus(face_, event.id);
-      return true;
-    case stage::Touch_Phase::moved:
-      if (face_pressed_ && Strayed(event)) {
-        face_pressed_ = false;
-        if (auto view = Parameters.Scroll_View_Reference) s.hand_over(event, view);
-        else s.set_focus(nullptr, event.id);
-      }
-      return true;
-    case stage::Touch_Phase::ended: {
-      if (!face_pressed_) return true;
-      face_pressed_ = false;
-      s.set_focus(nullptr, event.id);
-      // The end point counts as a last move: a finger that strayed did not tap.
-      if (!Strayed(event) && Parameters.Scroll_View_Reference) Open_Keyboard();
-      return true;
-    }
-    case stage::Touch_Phase::cancelled:
-      face_pressed_ = false;
-      return true;
-  }
+  // A drag across the field scrolls the page that holds it.
+  const stage::Ref<stage::Object> page = Parameters.Scroll_View_Reference;
+  if (face_press_.track(functions_.app.Stage, face_, event, page) == stage::Press_Step::released_inside &&
+      Parameters.Scroll_View_Reference)
+    Open_Keyboard();
   return true;
 }
 
@@ -280,37 +248,20 @@ bool User_Input::Help_Touch(const stage::Touch_Event& event) {
   if (!enabled_) return false;
   auto help = help_icon_.lock();
   if (!help) return false;
-  stage::Stage& s = functions_.app.Stage;
-  switch (event.phase) {
-    case stage::Touch_Phase::began:
-      help_pressed_ = true;
-      help_touch_ = event.id;
-      help->frame = Help_Pressed_Frame;
-      s.set_focus(help_icon_, event.id);
-      return true;
-    case stage::Touch_Phase::moved:
-      if (help_pressed_ && Strayed(event)) {
-        help_pressed_ = false;
-        help->frame = Help_Frame;
-        if (auto view = Parameters.Scroll_View_Reference) s.hand_over(event, view);
-        else s.set_focus(nullptr, event.id);
-      }
-      return true;
-    case stage::Touch_Phase::ended: {
-      if (!help_pressed_) return true;
-      help_pressed_ = false;
+  const stage::Ref<stage::Object> page = Parameters.Scroll_View_Reference;
+  switch (help_press_.track(functions_.app.Stage, help_icon_, event, page)) {
+    case stage::Press_Step::pressed: help->frame = Help_Pressed_Frame; break;
+    case stage::Press_Step::released_inside:
       help->frame = Help_Frame;
-      s.set_focus(nullptr, event.id);
-      if (!Strayed(event) && functions_.app.Header) {
+      if (functions_.app.Header) {
         auto keep = shared_from_this();
         functions_.app.Header->Show_Help_Window({.Text = Parameters.Help_Text});
       }
-      return true;
-    }
-    case stage::Touch_Phase::cancelled:
-      help_pressed_ = false;
-      help->frame = Help_Frame;
-      return true;
+      break;
+    case stage::Press_Step::left:
+    case stage::Press_Step::released_outside:
+    case stage::Press_Step::cancelled: help->frame = Help_Frame; break;
+    case stage::Press_Step::none: break;
   }
   return true;
 }

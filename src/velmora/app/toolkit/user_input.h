@@ -10,6 +10,7 @@
 
 #include "stage/core/display.h"
 #include "stage/widgets/scroll_view.h"
+#include "velmora/app/toolkit/press_slop.h"
 #include "velmora/reference/values.h"
 
 namespace velmora {
@@ -83,8 +84,7 @@ class User_Input : public std::enable_shared_from_this<User_Input> {
   Functions& functions_;
   Stored_Value value_ = 0.0;
   bool enabled_ = true;
-  bool face_pressed_ = false, help_pressed_ = false;
-  int face_touch_ = 0, help_touch_ = 0;
+  stage::Press_Tracker face_press_{slop::Button}, help_press_{slop::Button};
   stage::Ref<stage::Group> face_;
   stage::Ref<stage::Text> value_text_, title_, clear_mark_;
   stage::Ref<stage::Image> help_icon_;

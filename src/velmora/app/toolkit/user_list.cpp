@@ -21,7 +21,6 @@ constexpr int Help_Icon = 40, Help_Icon_Pressed = 39;
 constexpr float Caption_Size = 16, Title_Size = 16;
 constexpr float Title_Lift = 20, Title_Extra_Width = 150;
 // A press is abandoned when the finger strays this far from where it went down.
-constexpr float Abandon_Vertical = 15, Abandon_Horizontal = 45;
 
 size_t Character_Count(const std::string& text) {
   return static_cast<size_t>(
@@ -76,7 +75,8 @@ void User_List::Build_Face() {
   if (auto old = help_.lock()) old->remove_self();
   if (auto old = caption_.lock()) old->remove_self();
   pieces_.clear();
-  pressed_ = help_pressed_ = false;
+  press_.release(s, nullptr);
+  help_press_.release(s, nullptr);
 
   const float width = Parameters.Width;
   group->set_position(Parameters.X, Parameters.Y);
@@ -147,90 +147,47 @@ void User_List::Show_Pressed(bool pressed) {
 }
 
 bool User_List::Face_Touch(const stage::Touch_Event& event) {
-  stage::Stage& s = functions_.app.Stage;
-  const bool strayed = std::fabs(event.y - event.y_start) > Abandon_Vertical ||
-                       std::fabs(event.x - event.x_start) > Abandon_Horizontal;
-  switch (event.phase) {
-    case stage::Touch_Phase::began:
-      pressed_ = true;
-      Show_Pressed(true);
-      s.set_focus(face_, event.id);
-      return true;
-    case stage::Touch_Phase::moved:
-      if (!pressed_) return false;
-      if (strayed) {
-        // A drag across the control scrolls the page that holds it.
-        pressed_ = false;
-        Show_Pressed(false);
-        if (Parameters.Scroll_View_Reference) {
-          s.hand_over(event, Parameters.Scroll_View_Reference);
-        } else {
-          s.set_focus(nullptr, event.id);
-        }
-      }
-      return true;
-    case stage::Touch_Phase::ended: {
-      if (!pressed_) return false;
-      pressed_ = false;
+  const bool was_pressed = press_.pressed();
+  // A drag across the control scrolls the page that holds it.
+  const stage::Ref<stage::Object> page = Parameters.Scroll_View_Reference;
+  switch (press_.track(functions_.app.Stage, face_, event, page)) {
+    case stage::Press_Step::pressed: Show_Pressed(true); return true;
+    case stage::Press_Step::released_inside: {
       Show_Pressed(false);
-      s.set_focus(nullptr, event.id);
-      // The end point counts as a last move: a finger that strayed did not tap.
-      if (!strayed) {
-        auto keep = shared_from_this();
-        Show_Window();
-      }
+      auto keep = shared_from_this();
+      Show_Window();
       return true;
     }
-    case stage::Touch_Phase::cancelled:
-      pressed_ = false;
-      Show_Pressed(false);
-      return true;
+    case stage::Press_Step::left:
+    case stage::Press_Step::released_outside:
+    case stage::Press_Step::cancelled: Show_Pressed(false); return true;
+    case stage::Press_Step::none: break;
   }
-  return true;
+  return was_pressed || event.phase == stage::Touch_Phase::cancelled;
 }
 
 bool User_List::Help_Touch(const stage::Touch_Event& event) {
-  stage::Stage& s = functions_.app.Stage;
   auto icon = help_.lock();
-  const bool strayed = std::fabs(event.y - event.y_start) > Abandon_Vertical ||
-                       std::fabs(event.x - event.x_start) > Abandon_Horizontal;
   auto show = [&](bool pressed) {
     if (icon) icon->frame = pressed ? Help_Icon_Pressed : Help_Icon;
   };
-  switch (event.phase) {
-    case stage::Touch_Phase::began:
-      help_pressed_ = true;
-      show(true);
-      s.set_focus(help_, event.id);
-      return true;
-    case stage::Touch_Phase::moved:
-      if (!help_pressed_) return false;
-      if (strayed) {
-        help_pressed_ = false;
-        show(false);
-        if (Parameters.Scroll_View_Reference) {
-          s.hand_over(event, Parameters.Scroll_View_Reference);
-        } else {
-          s.set_focus(nullptr, event.id);
-        }
-      }
-      return true;
-    case stage::Touch_Phase::ended:
-      if (!help_pressed_) return false;
-      help_pressed_ = false;
+  const bool was_pressed = help_press_.pressed();
+  const stage::Ref<stage::Object> page = Parameters.Scroll_View_Reference;
+  switch (help_press_.track(functions_.app.Stage, help_, event, page)) {
+    case stage::Press_Step::pressed: show(true); return true;
+    case stage::Press_Step::released_inside:
       show(false);
-      s.set_focus(nullptr, event.id);
-      if (!strayed && functions_.app.Header) {
+      if (functions_.app.Header) {
         auto keep = shared_from_this();
         functions_.app.Header->Show_Help_Window({.Text = Parameters.Help_Text});
       }
       return true;
-    case stage::Touch_Phase::cancelled:
-      help_pressed_ = false;
-      show(false);
-      return true;
+    case stage::Press_Step::left:
+    case stage::Press_Step::released_outside:
+    case stage::Press_Step::cancelled: show(false); return true;
+    case stage::Press_Step::none: break;
   }
-  return true;
+  return was_pressed || event.phase == stage::Touch_Phase::cancelled;
 }
 
 std::string User_List::Get_Selection() const { return selection_; }
@@ -266,7 +223,8 @@ void User_List::Set_Properties(const User_List_Properties& properties) {
   if (properties.Scroll_View_Reference) Parameters.Scroll_View_Reference = *properties.Scroll_View_Reference;
   Build_Face();
   Show_Caption(Shown_Selection());
-  Build_Title(Parameters.Font_Size.value_or(Title_Size));
+  // Font_Size is the rows' size: the title keeps its own through every rebuild.
+  Build_Title(Title_Size);
 }
 
 void User_List::Destroy() {

@@ -12,6 +12,7 @@
 
 #include "stage/core/display.h"
 #include "stage/widgets/scroll_view.h"
+#include "velmora/app/toolkit/press_slop.h"
 #include "stage/widgets/table_view.h"
 #include "velmora/reference/catalogue.h"
 
@@ -92,7 +93,7 @@ class User_List : public std::enable_shared_from_this<User_List> {
   std::vector<std::pair<stage::Ref<stage::Image>, int>> pieces_;  // with their normal frames
   stage::Ref<stage::Image> help_;
   stage::Ref<stage::Text> caption_, title_;
-  bool pressed_ = false, help_pressed_ = false;
+  stage::Press_Tracker press_{slop::Button}, help_press_{slop::Button};
   std::shared_ptr<Window> window_;
 };
 

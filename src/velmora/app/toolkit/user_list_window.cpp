@@ -9,6 +9,7 @@
 #include "velmora/app/toolkit/functions.h"
 #include "velmora/app/toolkit/list_window_layout.h"
 #include "velmora/app/toolkit/user_list.h"
+#include "velmora/app/toolkit/press_slop.h"
 #include "velmora/app/ui.h"
 
 namespace velmora {
@@ -25,7 +26,6 @@ constexpr float Row_Left_Margin = 20, Row_Right_Margin = 40, Tick_Size = 40;
 constexpr int Tick_Frame = 10;
 constexpr float Default_Row_Font_Size = 13;
 // A row is chosen only when the finger moved less than this vertically.
-constexpr float Choose_Travel = 50;
 
 }  // namespace
 
@@ -60,12 +60,8 @@ void User_List::Show_Window() {
   group->name = "User_List_Window";
   group->y = vp.visible_height + Below_Screen;
   window->group = group;
-  f.Active_User_List_Close_Function = [self] {
-    auto keep = self;  // resetting this hook while it runs releases what it captured
-    keep->Close_Window();
-    return true;
-  };
-  f.User_List_Transition = true;
+  f.User_List_Life.Close = [self] { self->Close_Window(); };
+  f.User_List_Life.Opening();
 
   // Weak: the window holds its background, which must not hold the window's control in turn.
   std::weak_ptr<User_List> owner = self;
@@ -104,6 +100,7 @@ void User_List::Show_Window() {
   std::weak_ptr<User_List> weak = self;
   auto table = stage::Table_View::create(
       *group, {.view = {.hide_indicator = true,
+                        .drag_threshold = slop::Row_Scroll_Start,
                         .name = "User_List_Table",
                         .listener =
                             [weak](const stage::Scroll_Event& e) {
@@ -142,7 +139,7 @@ void User_List::Show_Window() {
                                            },
                                            .Display_Group = group});
 
-  f.User_List_Window_Orientation_Handler = [self](const Orientation_Request& request) {
+  f.User_List_Life.Lay_Out = [self](const Orientation_Request& request) {
     auto keep = self;
     keep->Lay_Out_Window(request.Orientation);
     return true;
@@ -156,7 +153,7 @@ void User_List::Show_Window() {
     if (entries[i].Selected && entries[i].Caption == window->reference) last_ticked = i;
   if (last_ticked) {
     table->scroll_to_index(*last_ticked);
-    window->reload = s.timer(Bar_Reload_Delay, [weak] {
+    window->reload = s.timer(stage::Ref<stage::Object>(window->group), Bar_Reload_Delay, [weak] {
       auto list = weak.lock();
       if (list && list->window_ && list->window_->bar) list->window_->bar->Reload();
     });
@@ -167,8 +164,7 @@ void User_List::Show_Window() {
                                             .easing = stage::Easing::out_back,
                                             .on_complete = [&f, window] {
                                               if (window->closing) return;
-                                              f.User_List_Transition = false;
-                                              f.User_List_Active = true;
+                                              f.User_List_Life.Opened();
                                             }});
 }
 
@@ -236,7 +232,7 @@ void User_List::Render_Row(stage::Row& row) {
 void User_List::Row_Touch(const stage::Row_Touch& touch) {
   if (touch.phase != stage::Row_Phase::release && touch.phase != stage::Row_Phase::tap) return;
   if (functions_.User_List_Transition || !window_ || window_->closing) return;
-  if (std::fabs(touch.touch.y - touch.touch.y_start) >= Choose_Travel) return;
+  if (!slop::Row_Choice.inside(touch.touch)) return;
   Choose_Row(touch.index);
 }
 
@@ -244,7 +240,7 @@ void User_List::Choose_Row(size_t index) {
   Option_List& entries = Entries();
   if (index >= entries.size()) return;
   auto keep = shared_from_this();
-  functions_.User_List_Transition = true;  // no second pick while it closes
+  functions_.User_List_Life.Closing();  // no second pick while it closes
   const std::string caption = entries[index].Caption;
   for (size_t i = 0; i < entries.size(); ++i) {
     if (i == index) {
@@ -288,12 +284,12 @@ void User_List::Close_Window() {
   window->closing = true;
   Functions& f = functions_;
   stage::Stage& s = f.app.Stage;
-  f.User_List_Transition = true;
+  f.User_List_Life.Closing();
   if (window->opening) s.cancel_transition(window->opening);  // a close while it opens starts from where it is
   if (window->background) window->background->Destroy();
   // A second back press or a rotation while it closes does nothing to it.
-  f.Reset_User_List_Window_Orientation_Handler();
-  f.Reset_Active_User_List_Close_Function();
+  f.User_List_Life.Lay_Out = nullptr;
+  f.User_List_Life.Close = nullptr;
 
   auto self = shared_from_this();
   auto closed = [self, window] {
@@ -303,8 +299,7 @@ void User_List::Close_Window() {
     window->bar.reset();
     if (auto g = window->group.lock()) g->remove_self();
     if (self->window_ == window) self->window_.reset();
-    fn.User_List_Active = false;
-    fn.User_List_Transition = false;
+    fn.User_List_Life.Closed();
   };
   if (!window->group) {
     closed();  // its layer is already gone: nothing left to slide

@@ -141,7 +141,8 @@ void Functions::Animate_Button(const Animate_Button_Request& request) {
   // The end is a timer rather than a transition's completion: a button removed during
   // its animation loses its transitions, and the lock must still be released.
   const float start_x = button->x;
-  s.timer(total, [this, request, start_x] {
+  // Owned by the header group rather than the button, for that reason.
+  s.timer(stage::Ref<stage::Object>(app.Header_Group), total, [this, request, start_x] {
     auto button = request.Button.lock();
     if (button) {
       if (request.Animation == "Right") {
@@ -162,7 +163,7 @@ void Functions::Reload_Current_Scene() {
   const std::string name = app.Scenes->current_name();
   if (name.empty()) return;
   app.Scenes->remove_scene(name);
-  app.Stage.timer(1000, [this, name] {
+  app.Stage.timer(stage::Ref<stage::Object>(app.Scene_Layer), 1000, [this, name] {
     stage::Params params{{"Name", app.Scenes->variable("Calculation_Name")},
                          {"Image", app.Scenes->variable("Calculation_Image")}};
     app.Scenes->go_to(name, {.effect = stage::Scene_Effect::none, .time = 0, .params = std::move(params)});

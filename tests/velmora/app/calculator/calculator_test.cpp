@@ -102,7 +102,17 @@ TEST_F(Calculator, KeySequencesShowWhatTheRulesSay) {
       {"= 4 + 1 =", "5"},        // after the error text a digit starts a fresh entry
       {"9 + 1 AC", "0"},
       {"9 + 1 AC =", "Error"},
-      {"1 / 0 =", "inf"},
+      // Results that are no finite number show the error text, never "inf" or "nan".
+      {"1 / 0 =", "Error"},
+      {"+/- 1 / 0 =", "Error"},
+      {"0 / 0 =", "Error"},
+      {"1 / 0 = + 1 =", "Error"},
+      {"+/- 0 x 5 =", "0"},  // a negative zero is shown as zero
+      {"+/- 0 + 0 x 1 =", "0"},
+      // DEL on a result in exponent form clears it; cutting its exponent would change
+      // the value without a word.
+      {"1 / 1 0 0 0 0 0 = DEL", "0"},
+      {"1 / 1 0 0 0 0 0 = DEL 7", "7"},
       {"2 + 3 = DEL", "0"},
       {"1 2 + 3 = DEL", "1"},
       {"2 x 3 =", "6"},
@@ -307,11 +317,18 @@ TEST_F(Calculator, WaitsForTheHelpWindowOrTheMainMenuToClose) {
 
   // The main menu, and the main menu with its secondary window.
   int closes = 0;
-  H().Main_Menu_Window_Close = [&] { ++closes; };
+  H().Main_Menu_Life.Close = [&] { ++closes; };
   for (bool secondary : {false, true}) {
     SCOPED_TRACE(secondary);
-    H().Main_Menu_Active = true;
-    H().Main_Menu_Secondary_Window_Active = secondary;
+    // Open and settled, as far as the calculator can tell.
+    H().Main_Menu_Life.Opening();
+    H().Main_Menu_Life.Opened();
+    if (secondary) {
+      H().Secondary_Window_Life.Opening();
+      H().Secondary_Window_Life.Opened();
+    } else {
+      H().Secondary_Window_Life.Closed();
+    }
     C().Show_Calculator();
     EXPECT_EQ(closes, secondary ? 2 : 1);
     const double wait = secondary ? 1000 : 450;
@@ -352,6 +369,60 @@ TEST_F(Calculator, TheBackKeyClosesItWhenNothingElseIsOpen) {
   stage.advance(125);
   EXPECT_FALSE(C().Calculator_Active);
   EXPECT_FALSE(F().User_Alert_Active);  // no question about leaving the application
+}
+
+TEST_F(Calculator, AnOverflowingResultShowsTheErrorText) {
+  Open();
+  Press("9 9 9 9 9 9 9 9 9 9 9 9 9 9");
+  for (int i = 0; i < 30 && Shown() != "Error"; ++i) Press("x 9 9 9 9 9 9 9 9 9 9 9 9 9 9 =");
+  EXPECT_EQ(Shown(), "Error");
+}
+
+TEST_F(Calculator, TheDisplaysTextStaysInsideTheDisplayInBothOrientations) {
+  for (auto orientation : {stage::Orientation::portrait, stage::Orientation::landscape_left}) {
+    SCOPED_TRACE(stage::orientation_name(orientation));
+    Start(orientation);
+    Open();
+    for (const char* keys : {"7", "1 2 3 4 5 6 7 8 9 0 1 2 3 4 5 6 7 8 9"}) {
+      Press(std::string("AC ") + keys);
+      const auto box = Display_Text()->content_bounds();
+      const auto display = Display()->content_bounds();
+      EXPECT_GE(box.y, display.y) << keys;  // never under the header bar
+      EXPECT_LE(box.bottom(), display.bottom()) << keys;
+      EXPECT_LE(box.right(), display.right()) << keys;
+    }
+    Close();
+  }
+}
+
+// The main menu and the calculator are never open together, also when the second is
+// asked for while the first still slides in.
+TEST_F(Calculator, TheMainMenuAndTheCalculatorNeverStayOpenTogether) {
+  for (double apart : {0.0, 50.0, 150.0, 600.0}) {
+    SCOPED_TRACE(apart);
+    Start(stage::Orientation::portrait);
+    H().Show_Main_Menu_Window();
+    stage.advance(apart);
+    C().Show_Calculator();
+    for (int step = 0; step < 40; ++step) {
+      stage.advance(50);
+      EXPECT_FALSE((H().Main_Menu_Active || H().Main_Menu_Transition) && C().Calculator_Active);
+    }
+    EXPECT_TRUE(C().Calculator_Active);
+    EXPECT_FALSE(H().Main_Menu_Active || H().Main_Menu_Transition);
+
+    Start(stage::Orientation::portrait);
+    C().Show_Calculator();
+    stage.advance(apart / 4);  // it slides in for 125 ms
+    H().Show_Main_Menu_Window();
+    for (int step = 0; step < 40; ++step) {
+      stage.advance(50);
+      EXPECT_FALSE(H().Main_Menu_Active && (C().Calculator_Active || C().Calculator_Transition));
+    }
+    EXPECT_TRUE(H().Main_Menu_Active);
+    EXPECT_FALSE(C().Calculator_Active || C().Calculator_Transition);
+    EXPECT_EQ(Window(), nullptr);
+  }
 }
 
 TEST_F(Calculator, RotationLaysItOutForLandscape) {
@@ -402,8 +473,9 @@ TEST_F(Calculator, ARotationDoesNotTurnTheFirstOperandIntoTheEntry) {
 }
 
 TEST_F(Calculator, RotationWhileClosingOrWaitingKeepsItOutOfSight) {
-  H().Main_Menu_Active = true;
-  H().Main_Menu_Window_Close = [] {};
+  H().Main_Menu_Life.Opening();
+  H().Main_Menu_Life.Opened();
+  H().Main_Menu_Life.Close = [] {};
   C().Show_Calculator();
   stage.advance(200);
   stage.rotate(stage::Orientation::landscape_left);

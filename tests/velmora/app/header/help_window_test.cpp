@@ -195,7 +195,7 @@ TEST_F(Help_Window, ClosingSlidesRightAndBringsTheSceneBackToExactlyZero) {
 
 TEST_F(Help_Window, CloseDoesNothingWhileClosedOrAlreadyClosing) {
   H().Help_Window_Close();
-  H().Help_Window_Layout({"Landscape"});
+  EXPECT_FALSE(H().Help_Window_Life.Lay_Out);  // nothing to lay out while closed
   EXPECT_FALSE(Moving());
   EXPECT_EQ(Window(), nullptr);
 

@@ -299,9 +299,10 @@ TEST_F(Keyboard_Test, ClosingSlidesBothPartsAwayAndHandsTheValueBackAtOnce) {
   EXPECT_TRUE(K().Keyboard_Active);
   EXPECT_TRUE(K().Keyboard_Transition);
   EXPECT_EQ(field->Get_Selection(), Text("12"));
-  // The layout handler is already the do-nothing one.
+  // Its layout is already dropped: a turn while it closes leaves it alone.
   const float key_width = Face("1").w;
-  F().Keyboard_Orientation_Handler({.Orientation = "Landscape"});
+  EXPECT_FALSE(K().Keyboard_Life.Lay_Out);
+  stage.rotate(stage::Orientation::landscape_left);
   EXPECT_FLOAT_EQ(Face("1").w, key_width);
   stage.advance(125);
   EXPECT_NEAR(keypad->y, 300, 0.5);

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "menu_fixture.h"
+#include "support/file_size_limit.h"
 
 #include "velmora/core/user_settings.h"
 
@@ -249,6 +250,30 @@ TEST_F(Restore, ResetTutorialsZeroesOnlyTheHelpFlagsAndReloadsNothing) {
   EXPECT_EQ(H().Units.Temperature_Symbol, "\u00B0C");
 }
 
+// A device that refuses the write: the user is told once the question has gone, as the
+// settings window's Save does.
+TEST_F(Restore, ARefusedWriteIsReportedForBothRestoreButtons) {
+  for (auto [button, title] : {std::pair{"Restore_Settings", "Restore Settings"},
+                               std::pair{"Restore_First_Help", "Reset Tutorials"}}) {
+    SCOPED_TRACE(button);
+    Ask(button, title);
+    {
+      File_Size_Limit full_device(16);
+      Answer("Yes");
+    }
+    stage.advance(400);
+    EXPECT_NE(Find_Text(app->Top_Layer.get(), "Please Try Again"), nullptr);
+    EXPECT_NE(Find_Text(app->Top_Layer.get(),
+                        velmora::Language(*app, "Settings", "Alert_Message_Save_Failed") + "\n"),
+              nullptr);
+    // Dismissed, and the menu is still there to try again.
+    ASSERT_NE(Alert_Button("OK"), nullptr);
+    Tap(*Alert_Button("OK"));
+    stage.advance(2000);
+    EXPECT_FALSE(F().User_Alert_Active);
+  }
+}
+
 TEST_F(Restore, CancelOrTheDimmedAreaChangesNothing) {
   struct Case {
     const char* button;
@@ -290,6 +315,42 @@ struct Layout_Case {
   float value_below;
   stage::Point contact[4];  // Email, Website, Facebook, Twitter
 };
+
+// Every label of the settings view keeps clear of the settings icon above it (where the
+// icon is not a faded backdrop) and of every value button, on tall, 4:3 and wide screens.
+TEST_F(Menu, SettingsLabelsKeepClearOfTheIconAndTheButtons) {
+  const char* settings[] = {"Language", "Code Release", "Measurement", "Temperature", "Theme"};
+  struct Screen {
+    int width, height;
+    stage::Orientation orientation;
+  };
+  const Screen screens[] = {{320, 480, stage::Orientation::portrait},  {768, 1024, stage::Orientation::portrait},
+                            {1080, 1920, stage::Orientation::portrait}, {480, 320, stage::Orientation::landscape_left},
+                            {1024, 768, stage::Orientation::landscape_left},
+                            {1920, 1080, stage::Orientation::landscape_left}};
+  Open_Menu();
+  Open_View("Settings");
+  for (const auto& screen : screens) {
+    SCOPED_TRACE(std::to_string(screen.width) + "x" + std::to_string(screen.height));
+    Use_Screen(screen.width, screen.height, screen.orientation);
+    auto* icon = Find("Main_Menu_Settings_Icon");
+    ASSERT_NE(icon, nullptr);
+    for (const char* name : settings) {
+      SCOPED_TRACE(name);
+      const auto label = Find(std::string("Main_Menu_Setting_Label_") + name)->content_bounds();
+      if (icon->alpha == 1) {
+        EXPECT_TRUE(label.intersect(icon->content_bounds()).empty());
+      }
+      for (const char* other : settings) {
+        const auto button = Find(std::string("Main_Menu_Setting_Button_") + other)->content_bounds();
+        EXPECT_TRUE(label.intersect(button).empty()) << other;
+      }
+      const auto vp = stage.viewport();
+      const auto own = Find(std::string("Main_Menu_Setting_Button_") + name)->content_bounds();
+      EXPECT_LE(own.bottom(), vp.origin_y + vp.visible_height);
+    }
+  }
+}
 
 TEST_F(Menu, RotationLaysOutThePanelAndEveryViewInBothOrientations) {
   const Layout_Case cases[] = {
@@ -349,18 +410,42 @@ TEST_F(Menu, RotationLaysOutThePanelAndEveryViewInBothOrientations) {
 
     auto* icon = Find("Main_Menu_Settings_Icon");
     EXPECT_NEAR(Centre(*icon).x, c.icon_x, Near_Enough);
-    EXPECT_NEAR(Centre(*icon).y, c.icon_y, Near_Enough);
-    EXPECT_NEAR(icon->content_bounds().w, c.icon_size, Near_Enough);
     EXPECT_FLOAT_EQ(icon->alpha, c.icon_alpha);
+    const bool portrait = !stage::is_landscape(c.orientation);
+    if (!portrait) {
+      EXPECT_NEAR(Centre(*icon).y, c.icon_y, Near_Enough);
+      EXPECT_NEAR(icon->content_bounds().w, c.icon_size, Near_Enough);
+    } else {
+      // Portrait sizes the icon to the room the rows leave it, just under the header.
+      const auto b = icon->content_bounds();
+      EXPECT_NEAR(b.y, c.button_top[0] - 1 + 8, Near_Enough);
+      EXPECT_GE(b.w, 60);
+      EXPECT_LE(b.w, c.icon_size);
+    }
+    float last_step = 0;
     for (int i = 0; i < 5; ++i) {
       SCOPED_TRACE(settings[i]);
       auto* label = Find(std::string("Main_Menu_Setting_Label_") + settings[i]);
       auto* button = Find(std::string("Main_Menu_Setting_Button_") + settings[i]);
       EXPECT_NEAR(label->x, c.label[i].x, Near_Enough);
-      EXPECT_NEAR(label->y, c.label[i].y, Near_Enough);
       EXPECT_NEAR(Centre(*button).x, c.label[i].x, Near_Enough);
-      EXPECT_NEAR(Centre(*button).y, c.label[i].y + c.value_below, Near_Enough);
       EXPECT_NEAR(button->content_bounds().w, 160, Near_Enough);
+      if (!portrait) {
+        EXPECT_NEAR(label->y, c.label[i].y, Near_Enough);
+        EXPECT_NEAR(Centre(*button).y, c.label[i].y + c.value_below, Near_Enough);
+        continue;
+      }
+      // One column at equal steps, each label just above its own button.
+      const auto l = label->content_bounds(), v = button->content_bounds();
+      EXPECT_NEAR(v.y - l.bottom(), 2, 0.5);
+      if (i > 0) {
+        auto* above = Find(std::string("Main_Menu_Setting_Label_") + settings[i - 1]);
+        const float step = label->y - above->y;
+        if (i > 1) {
+          EXPECT_NEAR(step, last_step, 0.01);
+        }
+        last_step = step;
+      }
     }
   }
 

@@ -362,7 +362,7 @@ TEST_F(Flows, ImpossibleRequestsBringUpTheirAlerts) {
     EXPECT_FALSE(app->Header->Results_Window_Active);
     EXPECT_TRUE(Shows("Please Try Again"));
     EXPECT_TRUE(Shows(expected["alert"].get<std::string>() + "\n"));
-    F().Active_Alert_Close_Function();
+    F().Alert_Life.Request_Close();
     stage.advance(1000);
     Tap_Bar("Back");
     stage.advance(1500);

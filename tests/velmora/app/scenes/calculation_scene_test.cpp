@@ -40,6 +40,29 @@ class Calculation : public Scene {
   }
 };
 
+// A list's Font_Size is for its rows; its title keeps its size through rotations.
+TEST_F(Calculation, SelectionTitlesKeepTheirSizeThroughARotation) {
+  for (int position = 1; position <= static_cast<int>(velmora::Calculation_Names(app->Header->Language_Text).size());
+       ++position) {
+    SCOPED_TRACE(Name_Of(position));
+    auto& scene = Open(position);
+    for (auto orientation : {stage::Orientation::landscape_left, stage::Orientation::portrait}) {
+      stage.rotate(orientation);
+      for (const auto& c : scene.Controls()) {
+        if (!c.List) continue;
+        auto* group = c.List->Object.get();
+        ASSERT_NE(group, nullptr);
+        for (const auto& child : group->children()) {
+          if (child->name == "User_List_Title") {
+            EXPECT_FLOAT_EQ(dynamic_cast<stage::Text*>(child.get())->font_size(), 16);
+          }
+        }
+      }
+    }
+    Back_Home();
+  }
+}
+
 TEST_F(Calculation, EnteringBuildsTheFormAndTellsEveryoneWhichCalculationItIs) {
   auto& scene = Open(Conductor_Area);
   const std::string name = Name_Of(Conductor_Area);
@@ -101,6 +124,12 @@ TEST_F(Calculation, MotorTypeDecidesHorsepowerAndVoltageAndClearTakesThemAway) {
   Choose(c[1].List, three_phase.at(3));
   Choose(c[2].List, "460");
   EXPECT_EQ(c[1].List->Get_Selection(), three_phase.at(3));
+
+  // The type already chosen, chosen again: what depends on it stays as it was.
+  Choose(c[0].List, "Three Phase AC");
+  ASSERT_TRUE(c[1].List && c[2].List);
+  EXPECT_EQ(c[1].List->Get_Selection(), three_phase.at(3));
+  EXPECT_EQ(c[2].List->Get_Selection(), "460");
 
   // Another type: fresh, empty controls listing the new type's values.
   Choose(c[0].List, "Direct Current (DC)");

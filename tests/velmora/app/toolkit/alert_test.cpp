@@ -47,7 +47,7 @@ TEST_F(Alert_Test, RapidPressesShowOneAlertAndASecondOpensOnlyAfterTheFirstHasCl
   EXPECT_EQ(F().Create_User_Alert({.Text = "again"}), nullptr);
   EXPECT_EQ(Windows(), before + 1);
 
-  EXPECT_TRUE(F().Active_Alert_Close_Function());
+  F().Alert_Life.Request_Close();  // as the back key does
   EXPECT_TRUE(Flags(true, true));
   EXPECT_EQ(F().Create_User_Alert({.Text = "while closing"}), nullptr);
   stage.advance(349);
@@ -109,7 +109,7 @@ TEST_F(Alert_Test, TwoButtonAlertClosedWithoutItsButtonsRunsNeitherButRunsOnComp
   const Way ways[] = {
       {"X", [](Alert_Test& t, User_Alert& a) { t.Tap(*a.Close_Button); }},
       {"dimmed background", [](Alert_Test& t, User_Alert&) { t.Tap(10, 470); }},
-      {"back key hook", [](Alert_Test& t, User_Alert&) { t.F().Active_Alert_Close_Function(); }},
+      {"back key hook", [](Alert_Test& t, User_Alert&) { t.F().Alert_Life.Request_Close(); }},
       {"Destroy", [](Alert_Test&, User_Alert& a) { a.Destroy(); }},
   };
   for (const auto& way : ways) {
@@ -124,8 +124,8 @@ TEST_F(Alert_Test, TwoButtonAlertClosedWithoutItsButtonsRunsNeitherButRunsOnComp
     EXPECT_EQ(log, std::vector<std::string>{"complete"});
     EXPECT_FALSE(alert->Window);
     // The hooks are back at their defaults.
-    EXPECT_TRUE(F().Active_Alert_Close_Function());
-    EXPECT_TRUE(F().User_Alert_Orientation_Handler());
+    EXPECT_FALSE(F().Alert_Life.Close);
+    EXPECT_FALSE(F().Alert_Life.Lay_Out);
     EXPECT_TRUE(Flags(false, false));
     stage.advance(600);  // the background's fade out
   }
@@ -149,7 +149,7 @@ TEST_F(Alert_Test, ButtonsRunTheirFunctionsAndCloseOnlyWhenTheyDestroyTheAlert) 
                                          .Buttons = {{"Yes", [this] { log.push_back("yes"); }},
                                                      {"No", [this] {
                                                         log.push_back("no");
-                                                        F().Active_Alert_Close_Function();
+                                                        F().Alert_Life.Request_Close();
                                                       }}}});
   stage.advance(350);
   Tap(*question->Buttons[1]->Background);
@@ -222,13 +222,11 @@ TEST_F(Alert_Test, AMessageOfSeveralLinesGrowsThePanelByExactlyItsExtraHeight) {
 TEST_F(Alert_Test, RotatingWhileOpenKeepsItCentred) {
   auto alert = Two_Button_Alert();
   stage.rotate(stage::Orientation::landscape_left);
-  F().User_Alert_Orientation_Handler();  // as the orientation listener does
   Expect_Laid_Out(Measure(*alert), 240, 160);
   const auto dim = alert->Background->Object->content_bounds();
   EXPECT_FLOAT_EQ(dim.w, 480);
   EXPECT_FLOAT_EQ(dim.h, 320);
   stage.rotate(stage::Orientation::portrait);
-  F().User_Alert_Orientation_Handler();
   Expect_Laid_Out(Measure(*alert), 160, 240);
 }
 

@@ -13,13 +13,12 @@ TEST_F(Toolkit, HooksDoNothingAndReturnTrueUntilInstalledAndAfterReset) {
   EXPECT_TRUE(f.Results_Button_Function());
   EXPECT_TRUE(f.Clear_Fields_Function());
   EXPECT_TRUE(f.Load_Calculation_Function({.Variables = {"12", "THHN"}}));
-  EXPECT_TRUE(f.Active_Alert_Close_Function());
-  EXPECT_TRUE(f.User_Alert_Orientation_Handler());
-  EXPECT_TRUE(f.Active_User_List_Close_Function());
-  EXPECT_TRUE(f.Load_Window_Close_Function());
-  for (auto* hook : {&f.Current_Scene_Orientation_Handler, &f.User_List_Window_Orientation_Handler,
-                     &f.Load_Window_Orientation_Handler, &f.Keyboard_Orientation_Handler,
-                     &f.Button_Bar_Orientation_Handler})
+  // No window is there to close: asking does nothing.
+  for (auto* window : {&f.Alert_Life, &f.User_List_Life, &f.Load_Window_Life}) {
+    EXPECT_FALSE(window->Close);
+    window->Request_Close();
+  }
+  for (auto* hook : {&f.Current_Scene_Orientation_Handler, &f.Button_Bar_Orientation_Handler})
     EXPECT_TRUE((*hook)(Orientation_Request{"Landscape"}));
 
   // Installed hooks run; each reset puts the default back.
@@ -45,11 +44,11 @@ TEST_F(Toolkit, HooksDoNothingAndReturnTrueUntilInstalledAndAfterReset) {
   EXPECT_TRUE(f.Current_Scene_Orientation_Handler({"Portrait"}));
   EXPECT_EQ(calls, 3);
 
-  f.Keyboard_Orientation_Handler = [&](const Orientation_Request&) { ++calls; return false; };
-  f.Load_Window_Close_Function = [&] { ++calls; return false; };
+  f.Button_Bar_Orientation_Handler = [&](const Orientation_Request&) { ++calls; return false; };
+  f.Clear_Fields_Function = [&] { ++calls; return false; };
   f.Reset_Hooks();
-  EXPECT_TRUE(f.Keyboard_Orientation_Handler({"Portrait"}));
-  EXPECT_TRUE(f.Load_Window_Close_Function());
+  EXPECT_TRUE(f.Button_Bar_Orientation_Handler({"Portrait"}));
+  EXPECT_TRUE(f.Clear_Fields_Function());
   EXPECT_EQ(calls, 3);
 }
 
@@ -65,33 +64,46 @@ TEST_F(Toolkit, ContractStartsAtItsInitialValues) {
 }
 
 TEST_F(Toolkit, EveryWindowFlagIsListedUnderItsNameAndReadLive) {
-  const char* names[] = {"User_Alert_Active",
-                         "User_Alert_Transition",
-                         "Exit_Alert_Active",
-                         "User_List_Active",
-                         "User_List_Transition",
-                         "Load_Calculation_Window_Active",
-                         "Load_Calculation_Window_Transition",
-                         "Calculation_Button_Bar_Transition"};
-  bool* members[] = {&F().User_Alert_Active,
-                     &F().User_Alert_Transition,
-                     &F().Exit_Alert_Active,
-                     &F().User_List_Active,
-                     &F().User_List_Transition,
-                     &F().Load_Calculation_Window_Active,
-                     &F().Load_Calculation_Window_Transition,
-                     &F().Calculation_Button_Bar_Transition};
+  struct Row {
+    const char* name;
+    std::function<void(bool)> set;  // makes the flag read true, or false again
+  };
+  auto active = [](velmora::Window& w) {
+    return [&w](bool on) {
+      if (on) {
+        w.Opening();
+        w.Opened();
+      } else {
+        w.Closed();
+      }
+    };
+  };
+  auto moving = [](velmora::Window& w) {
+    return [&w](bool on) {
+      if (on) w.Opening();
+      else w.Closed();
+    };
+  };
+  const Row rows[] = {{"User_Alert_Active", active(F().Alert_Life)},
+                      {"User_Alert_Transition", moving(F().Alert_Life)},
+                      {"Exit_Alert_Active", [this](bool on) { F().Exit_Alert_Active = on; }},
+                      {"User_List_Active", active(F().User_List_Life)},
+                      {"User_List_Transition", moving(F().User_List_Life)},
+                      {"Load_Calculation_Window_Active", active(F().Load_Window_Life)},
+                      {"Load_Calculation_Window_Transition", moving(F().Load_Window_Life)},
+                      {"Calculation_Button_Bar_Transition", [this](bool on) { F().Calculation_Button_Bar_Transition = on; }}};
   auto read = [&](const std::string& name) -> std::optional<bool> {
     for (const auto& [n, value] : app->Flags().read())
       if (n == name) return value;
     return std::nullopt;
   };
-  for (size_t i = 0; i < std::size(names); ++i) {
-    SCOPED_TRACE(names[i]);
-    ASSERT_EQ(read(names[i]), false);
-    *members[i] = true;
-    EXPECT_EQ(read(names[i]), true);
-    *members[i] = false;
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    ASSERT_EQ(read(row.name), false);
+    row.set(true);
+    EXPECT_EQ(read(row.name), true);
+    row.set(false);
+    EXPECT_EQ(read(row.name), false);
   }
 }
 

@@ -282,8 +282,9 @@ TEST_F(Load_Window_Test, ChoosingAnEntryLoadsItsValuesNamesItAndCloses) {
   EXPECT_EQ(F().Last_File_Name, "Garage");
   EXPECT_TRUE(F().Load_Calculation_Window_Transition);
   // The hooks are back to doing nothing as soon as it closes.
-  F().Load_Window_Close_Function();
-  F().Load_Window_Orientation_Handler({"Landscape"});
+  F().Load_Window_Life.Request_Close();
+  EXPECT_FALSE(F().Load_Window_Life.Lay_Out);
+  stage.rotate(stage::Orientation::landscape_left);
   Tap_Row(0);  // a second pick while it slides away
   EXPECT_EQ(loads.size(), 1u);
   stage.advance(510);
@@ -414,7 +415,7 @@ TEST_F(Load_Window_Test, ADeletionStartedBeforeClosingIsStillWritten) {
   const auto c = Centre(*Delete_Symbol(0));
   stage.touch(Touch_Phase::began, c.x, c.y);
   stage.touch(Touch_Phase::ended, c.x, c.y);
-  F().Load_Window_Close_Function();
+  F().Load_Window_Life.Request_Close();
   stage.advance(310);
   EXPECT_EQ(Slot_Names(Number), (std::vector<std::string>{"Garage"}));
   stage.advance(200);
@@ -515,6 +516,47 @@ TEST_F(Load_Window_Test, CancelBackgroundAndBackKeyCloseWithoutLoading) {
   EXPECT_TRUE(loads.empty());
   EXPECT_EQ(F().Last_File_Name, "");
   EXPECT_EQ(Slot_Names(Number), (std::vector<std::string>{"Kitchen"}));
+}
+
+TEST_F(Load_Window_Test, DeletingInEditModeKeepsTheListWhereItWasScrolled) {
+  json entries = json::array();
+  for (int i = 0; i < 20; ++i) entries.push_back(Entry("Entry " + std::to_string(i)));
+  Write_Document({{Number, entries}});
+  Open();
+  Tap_Button("Edit");
+  auto* table = Table();
+  table->set_content_position(-200);
+  stage.advance(100);
+  ASSERT_FLOAT_EQ(table->content_position(), -200);
+  // The second row in view.
+  const size_t shown = static_cast<size_t>(200 / table->row_height(0)) + 1;
+  Delete_Row(shown);
+  EXPECT_EQ(Slot_Names(Number).size(), 19u);
+  EXPECT_FLOAT_EQ(Table()->content_position(), -200);
+  EXPECT_EQ(Symbols() > 0, true);  // still editing
+}
+
+// Turned while it slides in, the window arrives laid out for the new orientation, its
+// buttons on screen.
+TEST_F(Load_Window_Test, ARotationWhileItSlidesInLaysItOutForTheNewOrientation) {
+  Write_Document({{Number, json::array({Entry("Kitchen"), Entry("Garage")})}});
+  F().Show_Load_Window();
+  stage.advance(100);
+  stage.rotate(stage::Orientation::landscape_left);
+  stage.advance(600);
+  ASSERT_TRUE(F().Load_Calculation_Window_Active);
+  const auto& vp = stage.viewport();
+  auto* panel = dynamic_cast<stage::Group*>(Find("Load_Window"))->child(0).get();
+  EXPECT_FLOAT_EQ(panel->content_bounds().x, 80);
+  EXPECT_FLOAT_EQ(panel->content_bounds().w, 320);
+  for (const char* caption : {"Cancel", "Edit"}) {
+    const auto b = Texts(caption)[0]->parent()->child(0)->content_bounds();
+    EXPECT_LE(b.bottom(), vp.origin_y + vp.visible_height) << caption;
+    EXPECT_FLOAT_EQ(b.y + b.h / 2, 290) << caption;
+  }
+  // Its dimmed background covers the turned screen: nothing under it takes a touch.
+  F().Show_Load_Window();
+  EXPECT_EQ(Count("Load_Window"), 1);
 }
 
 TEST_F(Load_Window_Test, LayoutInPortraitAndLandscapeAndOnRotationWhileOpen) {

@@ -58,13 +58,14 @@ class Toolkit : public ::testing::Test {
     app = std::make_unique<velmora::App>(velmora::App_Environment{
         .Stage = stage,
         .Services = services,
-        .System = {.platform_name = "Linux", .target_store = "none", .simulator = simulator},
+        .System = {.platform_name = platform, .target_store = "none", .simulator = simulator},
         .Storage = *storage,
         .Console = [this](const std::string& line) { console.push_back(line); }});
     stage.advance(1500);  // the home scene is in and settled
   }
 
   velmora::Functions& F() { return *app->Functions; }
+  std::string platform = "Linux";  // the platform the next Start reports
 
   void Tap(float x, float y) {
     stage.touch(stage::Touch_Phase::began, x, y);

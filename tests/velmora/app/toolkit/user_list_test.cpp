@@ -350,7 +350,7 @@ TEST_F(User_List_Test, CancelBackgroundAndBackHookCloseWithoutChange) {
   const std::vector<std::function<void()>> closers = {
       [&] { Tap_Text("Cancel"); },
       [&] { Tap(160, 60); },  // the dimmed background above the panel
-      [&] { F().Active_User_List_Close_Function(); },
+      [&] { F().User_List_Life.Request_Close(); },
   };
   for (size_t i = 0; i < closers.size(); ++i) {
     SCOPED_TRACE(i);
@@ -358,8 +358,8 @@ TEST_F(User_List_Test, CancelBackgroundAndBackHookCloseWithoutChange) {
     closers[i]();
     EXPECT_TRUE(F().User_List_Transition);
     // The hooks are back to doing nothing while it closes.
-    F().Active_User_List_Close_Function();
-    F().User_List_Window_Orientation_Handler({"Landscape"});
+    F().User_List_Life.Request_Close();
+    EXPECT_FALSE(F().User_List_Life.Lay_Out);
     stage.advance(510);
     EXPECT_FALSE(Window_Open());
     EXPECT_FALSE(F().User_List_Active || F().User_List_Transition);
@@ -605,7 +605,7 @@ TEST_F(User_List_Test, SetPropertiesRebuildsTheFaceInPlace) {
   EXPECT_EQ(control->Face_Text(), "No Selection");
   auto titles = Texts("Size");
   ASSERT_EQ(titles.size(), 1u);
-  EXPECT_FLOAT_EQ(titles[0]->font_size(), 12);
+  EXPECT_FLOAT_EQ(titles[0]->font_size(), 16);  // Font_Size is the rows' size, never the title's
   EXPECT_TRUE(Texts("Conductor Size").empty());
   // The face moved: a tap at its new centre opens the window.
   Tap(100, page->y + 150);

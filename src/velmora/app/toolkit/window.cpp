@@ -1,0 +1,75 @@
+#include "velmora/app/toolkit/window.h"
+
+#include <algorithm>
+
+#include "velmora/app/app.h"
+#include "velmora/app/header.h"
+
+namespace velmora {
+
+Window::Window(App& app, std::string name, bool active_while_opening)
+    : Name(std::move(name)), registry_(app.Windows), active_while_opening_(active_while_opening) {
+  registry_.Add(*this);
+}
+
+Window::~Window() { registry_.Remove(*this); }
+
+bool Window::Active() const {
+  switch (state_) {
+    case Window_Life::closed: return false;
+    case Window_Life::opening: return active_while_opening_;
+    case Window_Life::open: return true;
+    case Window_Life::closing: return was_open_ || active_while_opening_;
+  }
+  return false;
+}
+
+void Window::Opening() {
+  state_ = Window_Life::opening;
+  was_open_ = false;
+  registry_.Raise(*this);
+}
+
+void Window::Opened() {
+  state_ = Window_Life::open;
+  was_open_ = true;
+}
+
+void Window::Closing() {
+  if (state_ == Window_Life::closed) return;
+  state_ = Window_Life::closing;
+}
+
+void Window::Closed() {
+  state_ = Window_Life::closed;
+  was_open_ = false;
+  Lay_Out = nullptr;
+  Close = nullptr;
+}
+
+Window* Window_Registry::Find(const std::string& name) const {
+  for (auto* w : windows_)
+    if (w->Name == name) return w;
+  return nullptr;
+}
+
+void Window_Registry::Lay_Out_Every_Window(const Orientation_Request& request) {
+  // A copy: a layout may open or close another window.
+  const auto windows = windows_;
+  for (auto it = windows.rbegin(); it != windows.rend(); ++it) {
+    Window* w = *it;
+    if (std::find(windows_.begin(), windows_.end(), w) == windows_.end()) continue;
+    if (w->State() == Window_Life::closed || !w->Lay_Out) continue;
+    auto lay_out = w->Lay_Out;  // the layout may replace itself
+    lay_out(request);
+  }
+}
+
+void Window_Registry::Remove(Window& window) { std::erase(windows_, &window); }
+
+void Window_Registry::Raise(Window& window) {
+  Remove(window);
+  windows_.insert(windows_.begin(), &window);
+}
+
+}  // namespace velmora

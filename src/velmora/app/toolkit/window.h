@@ -1,0 +1,95 @@
+#pragma once
+// One life cycle for every window: closed, opening, open, closing. A window's `_Active`
+// and `_Transition` flags are read from its state, never kept by hand, and the App keeps
+// a registry of its windows, front to back, that the orientation listener lays out and
+// the back key reads.
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "velmora/app/toolkit/back_rules.h"
+
+namespace velmora {
+
+struct Orientation_Request;
+class App;
+class Window_Registry;
+
+class Window {
+ public:
+  // `active_while_opening`: the alert counts as active from the start of its opening.
+  // Registered with the App's windows for as long as it exists.
+  Window(App& app, std::string name, bool active_while_opening = false);
+  ~Window();
+  Window(const Window&) = delete;
+  Window& operator=(const Window&) = delete;
+
+  const std::string Name;
+
+  Window_Life State() const { return state_; }
+  // Open and settled, or closing after having been open (the alert: from its opening on).
+  bool Active() const;
+  // Opening or closing.
+  bool Transition() const { return state_ == Window_Life::opening || state_ == Window_Life::closing; }
+
+  // The window's animation in has started: it comes to the front of the registry.
+  void Opening();
+  // Its animation in has ended.
+  void Opened();
+  // Its animation out has started (also while it was still opening).
+  void Closing();
+  // A window that is still leaving but no longer counts as open (its panel has gone
+  // while a last piece still slides away).
+  void No_Longer_Active() { was_open_ = false; }
+  // It has gone.
+  void Closed();
+
+  // Its layout for an orientation while it is on screen; unset while it has nothing to
+  // lay out (closed, or closing and left alone).
+  std::function<bool(const Orientation_Request&)> Lay_Out;
+  // Its close operation, as its own Cancel or X does; unset once its closing has begun.
+  std::function<void()> Close;
+  // Closes it if it can be closed now; does nothing otherwise.
+  void Request_Close() {
+    if (!Close) return;
+    auto close = Close;  // the window may drop its close operation while it runs
+    close();
+  }
+
+ private:
+  Window_Registry& registry_;
+  Window_Life state_ = Window_Life::closed;
+  bool was_open_ = false;
+  bool active_while_opening_ = false;
+};
+
+// A window's `_Active` or `_Transition` flag, read from its state.
+class Window_Flag {
+ public:
+  enum class Kind { Active, Transition };
+  Window_Flag(const Window& window, Kind kind) : window_(&window), kind_(kind) {}
+  operator bool() const { return kind_ == Kind::Active ? window_->Active() : window_->Transition(); }
+
+ private:
+  const Window* window_;
+  Kind kind_;
+};
+
+class Window_Registry {
+ public:
+  // Every window that exists, the most recently opened first.
+  const std::vector<Window*>& Front_To_Back() const { return windows_; }
+  Window* Find(const std::string& name) const;
+  // Runs the layout of every window on screen, back to front.
+  void Lay_Out_Every_Window(const Orientation_Request& request);
+
+ private:
+  friend class Window;
+  void Add(Window& window) { windows_.push_back(&window); }
+  void Remove(Window& window);
+  void Raise(Window& window);
+  std::vector<Window*> windows_;
+};
+
+}  // namespace velmora

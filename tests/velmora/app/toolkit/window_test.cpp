@@ -1,0 +1,80 @@
+// A window's life and the two flags read from it; the registry's order and layout.
+#include "toolkit_fixture.h"
+#include "velmora/app/toolkit/window.h"
+
+namespace toolkit_test {
+namespace {
+
+using velmora::Window;
+using velmora::Window_Life;
+
+TEST_F(Toolkit, AWindowsFlagsFollowItsLife) {
+  struct Row {
+    const char* what;
+    bool active_while_opening;
+    std::function<void(Window&)> steps;
+    Window_Life state;
+    bool active, transition;
+  };
+  const Row rows[] = {
+      {"never opened", false, [](Window&) {}, Window_Life::closed, false, false},
+      {"opening", false, [](Window& w) { w.Opening(); }, Window_Life::opening, false, true},
+      {"open", false, [](Window& w) { w.Opening(); w.Opened(); }, Window_Life::open, true, false},
+      {"closing after open", false, [](Window& w) { w.Opening(); w.Opened(); w.Closing(); }, Window_Life::closing, true,
+       true},
+      {"closing while still opening", false, [](Window& w) { w.Opening(); w.Closing(); }, Window_Life::closing, false,
+       true},
+      {"closing, its panel gone", false,
+       [](Window& w) {
+         w.Opening();
+         w.Opened();
+         w.Closing();
+         w.No_Longer_Active();
+       },
+       Window_Life::closing, false, true},
+      {"closed", false, [](Window& w) { w.Opening(); w.Opened(); w.Closing(); w.Closed(); }, Window_Life::closed, false,
+       false},
+      {"a closing call on a closed window", false, [](Window& w) { w.Closing(); }, Window_Life::closed, false, false},
+      {"alert opening", true, [](Window& w) { w.Opening(); }, Window_Life::opening, true, true},
+      {"alert closing while opening", true, [](Window& w) { w.Opening(); w.Closing(); }, Window_Life::closing, true,
+       true},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.what);
+    Window w(*app, "Test_Window", row.active_while_opening);
+    row.steps(w);
+    EXPECT_STREQ(velmora::Window_Life_Name(w.State()), velmora::Window_Life_Name(row.state));
+    EXPECT_EQ(w.Active(), row.active);
+    EXPECT_EQ(w.Transition(), row.transition);
+  }
+}
+
+TEST_F(Toolkit, TheRegistryHoldsEveryWindowMostRecentlyOpenedFirstAndLaysOutThoseOnScreen) {
+  auto& windows = app->Windows;
+  for (const char* name : {"User_Alert", "User_List", "Load_Calculation_Window", "Keyboard", "Calculator", "Main_Menu",
+                           "Main_Menu_Secondary_Window", "Settings_Selection", "Help_Window", "Results_Window",
+                           "Save_Calculation_Window", "User_Agreement", "Scene_Selection_Window"})
+    EXPECT_NE(windows.Find(name), nullptr) << name;
+
+  std::vector<std::string> laid_out;
+  Window back(*app, "Back"), front(*app, "Front"), shut(*app, "Shut");
+  for (Window* w : {&back, &front, &shut})
+    w->Lay_Out = [&laid_out, w](const velmora::Orientation_Request&) {
+      laid_out.push_back(w->Name);
+      return true;
+    };
+  back.Opening();
+  front.Opening();
+  front.Opened();
+  EXPECT_EQ(windows.Front_To_Back()[0], &front);
+  EXPECT_EQ(windows.Front_To_Back()[1], &back);
+  windows.Lay_Out_Every_Window({"Landscape"});
+  // Back to front, and only those on screen.
+  EXPECT_EQ(laid_out, (std::vector<std::string>{"Back", "Front"}));
+  front.Closing();
+  front.Closed();  // a closed window forgets its layout
+  EXPECT_FALSE(front.Lay_Out);
+}
+
+}  // namespace
+}  // namespace toolkit_test
