@@ -161,7 +161,14 @@ SDL_Surface* Headless_Host::render() {
   if (!canvas_) return nullptr;
   canvas_->draw(*stage_);
   SDL_RenderPresent(renderer_);
+  stage_->mark_drawn();
+  ++frames_drawn_;
   return surface_;
+}
+
+bool Headless_Host::frame() {
+  advance(Stage::frame_ms);
+  return stage_->needs_frame() && render();
 }
 
 bool Headless_Host::screenshot(const std::filesystem::path& png) {

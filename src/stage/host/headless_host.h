@@ -79,6 +79,12 @@ class Headless_Host {
   bool text_visible(const std::string& text);
   std::string dump() { return dump_screen(*stage_, flags_); }
 
+  // One turn of a host's loop: time moves on a frame and the frame is drawn only when the
+  // picture may have changed (Stage::needs_frame). True when it drew.
+  bool frame();
+  // Frames drawn so far, by frame(), render() or a screenshot.
+  int frames_drawn() const { return frames_drawn_; }
+
   // Draws the current frame and returns it (owned by the host, valid until the next render).
   SDL_Surface* render();
   bool screenshot(const std::filesystem::path& png);
@@ -101,6 +107,7 @@ class Headless_Host {
   SDL_Surface* surface_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   std::unique_ptr<Canvas> canvas_;
+  int frames_drawn_ = 0;
 };
 
 }  // namespace stage
