@@ -1,7 +1,7 @@
 // The floor of the start-up benchmark: the least a program on the app's own drawing
 // libraries can do to show a first frame. It reads one font with stb_truetype, fills a
 // 1080 x 1920 RGBA frame, draws one line of text into it and writes it as PNG with
-// stb_image_write, as the app's headless host does with its first frame.
+// stb_image_write with the settings the app's headless host writes its frames with.
 //
 //   velmora_startup_floor FONT.otf OUT.png
 
@@ -74,6 +74,9 @@ int main(int argc, char** argv) {
     pen += scale * static_cast<float>(advance);
     previous = glyph;
   }
+  // Written as the app writes its screenshots: rows unfiltered, a middle compression level.
+  stbi_write_force_png_filter = 0;
+  stbi_write_png_compression_level = 4;
   if (!stbi_write_png(argv[2], width, height, 4, frame.data(), width * 4)) {
     std::fprintf(stderr, "cannot write %s\n", argv[2]);
     return 1;
