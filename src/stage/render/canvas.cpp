@@ -2,7 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <condition_variable>
 #include <filesystem>
+#include <functional>
+#include <mutex>
+#include <thread>
 
 #include "stage/render/image_file.h"
 
@@ -52,12 +56,121 @@ inline u32 blend(u32 q, u32 src_rb, u32 src_g, u32 a) {
 
 }  // namespace
 
+// Threads that each draw a band of the frame's rows; the caller draws the first band.
+class Canvas::Workers {
+ public:
+  explicit Workers(int helpers) {
+    for (int i = 0; i < helpers; ++i) threads_.emplace_back([this, i] { serve(i + 1); });
+  }
+  ~Workers() {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      quit_ = true;
+    }
+    wake_.notify_all();
+    for (auto& t : threads_) t.join();
+  }
+  int bands() const { return static_cast<int>(threads_.size()) + 1; }
+  // Runs job(0) ... job(bands() - 1) at once and returns when all have ended.
+  void run(const std::function<void(int)>& job) {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      job_ = &job;
+      ++generation_;
+      pending_ = threads_.size();
+    }
+    wake_.notify_all();
+    job(0);
+    std::unique_lock<std::mutex> lock(mutex_);
+    done_.wait(lock, [&] { return pending_ == 0; });
+    job_ = nullptr;
+  }
+
+ private:
+  void serve(int band) {
+    std::uint64_t seen = 0;
+    while (true) {
+      const std::function<void(int)>* job = nullptr;
+      {
+        std::unique_lock<std::mutex> lock(mutex_);
+        wake_.wait(lock, [&] { return quit_ || generation_ != seen; });
+        if (quit_) return;
+        seen = generation_;
+        job = job_;
+      }
+      (*job)(band);
+      std::lock_guard<std::mutex> lock(mutex_);
+      if (--pending_ == 0) done_.notify_one();
+    }
+  }
+
+  std::vector<std::thread> threads_;
+  std::mutex mutex_;
+  std::condition_variable wake_, done_;
+  const std::function<void(int)>* job_ = nullptr;
+  std::uint64_t generation_ = 0;
+  size_t pending_ = 0;
+  bool quit_ = false;
+};
+
+Canvas::Canvas() {
+#if !defined(__EMSCRIPTEN__) || defined(__EMSCRIPTEN_PTHREADS__)
+  // Four bands: a frame of a phone's size is then drawn well inside its time even on a
+  // busy machine, and more threads gain little against the memory's own speed.
+  const int cores = static_cast<int>(std::thread::hardware_concurrency());
+  if (cores > 1) workers_ = std::make_unique<Workers>(std::min(cores, 4) - 1);
+#endif
+}
+
+Canvas::~Canvas() = default;
+
 void Canvas::draw(Stage& stage, const Pixel_Buffer& target) { draw(stage, stage.viewport(), target); }
 
-Canvas::Box Canvas::drawable(const Box& r) const {
+Canvas::Box Canvas::current_area() const {
   Box area{0, 0, target_.width, target_.height};
   if (has_clip_) area = intersect(area, clip_);
-  return intersect(area, r);
+  return area;
+}
+
+void Canvas::run_commands() {
+  // Whatever lies under an opaque fill of the whole frame never shows: start there, and
+  // without clearing.
+  size_t first = 0;
+  bool covered = false;
+  const Box whole{0, 0, target_.width, target_.height};
+  for (size_t i = commands_.size(); i-- > 0;) {
+    const Command& c = commands_[i];
+    if (c.kind != Command::Kind::fill || channel(c.color.a * c.alpha) != 255) continue;
+    const Box b = intersect(c.area, c.box);
+    if (b.x == 0 && b.y == 0 && b.w == whole.w && b.h == whole.h) {
+      first = i;
+      covered = true;
+      break;
+    }
+  }
+  const u32 clear = opaque_word(clear_color);
+  const Pixel_Buffer target = target_;
+  const int bands = workers_ ? workers_->bands() : 1;
+  auto band = [&](int k) {
+    const int top = target.height * k / bands, bottom = target.height * (k + 1) / bands;
+    const Box rows{0, top, target.width, bottom - top};
+    if (!covered)
+      for (int y = top; y < bottom; ++y) std::fill_n(target.row(y), target.width, clear);
+    for (size_t i = first; i < commands_.size(); ++i) {
+      const Command& c = commands_[i];
+      const Box area = intersect(c.area, rows);
+      if (area.w <= 0 || area.h <= 0) continue;
+      switch (c.kind) {
+        case Command::Kind::fill: run_fill(target, area, c.box, c.color, c.alpha); break;
+        case Command::Kind::mask: run_mask(target, area, *c.mask, c.box.x, c.box.y, c.color, c.alpha); break;
+        case Command::Kind::image:
+          run_image(target, area, *c.image, c.from, c.box.x, c.box.y, c.color, c.alpha);
+          break;
+      }
+    }
+  };
+  if (workers_) workers_->run(band);
+  else band(0);
 }
 
 void Canvas::draw(Stage& stage, const Viewport& viewport, const Pixel_Buffer& target) {
@@ -67,11 +180,11 @@ void Canvas::draw(Stage& stage, const Viewport& viewport, const Pixel_Buffer& ta
   stage_ = &stage;
   ++draw_count_;
   has_clip_ = false;
-  const u32 clear = opaque_word(clear_color);
-  for (int y = 0; y < target_.height; ++y) std::fill_n(target_.row(y), target_.width, clear);
+  commands_.clear();
   Frame_State top;
   draw_object(stage.root(), top);
   has_clip_ = false;
+  run_commands();
   evict_unused();
   stage_ = nullptr;
   target_ = {};
@@ -108,22 +221,34 @@ void Canvas::draw_object(const Object& o, const Frame_State& parent) {
 }
 
 void Canvas::fill(const Box& r, const Color& c, float alpha) {
+  if (r.w <= 0 || r.h <= 0 || c.a * alpha <= 0 || channel(c.a * alpha) == 0) return;
+  const Box area = current_area();
+  if (const Box b = intersect(area, r); b.w <= 0 || b.h <= 0) return;
+  Command command;
+  command.kind = Command::Kind::fill;
+  command.box = r;
+  command.area = area;
+  command.color = c;
+  command.alpha = alpha;
+  commands_.push_back(command);
+}
+
+void Canvas::run_fill(const Pixel_Buffer& target, const Box& area, const Box& r, const Color& c, float alpha) {
   const float a = c.a * alpha;
-  if (r.w <= 0 || r.h <= 0 || a <= 0) return;
-  const Box box = drawable(r);
+  const Box box = intersect(area, r);
   if (box.w <= 0 || box.h <= 0) return;
   u32 weight = channel(a);
   if (weight == 0) return;
   // An opaque fill needs no blending: a plain store of one word.
   if (weight == 255) {
     const u32 word = opaque_word(c);
-    for (int y = box.y; y < box.y + box.h; ++y) std::fill_n(target_.row(y) + box.x, box.w, word);
+    for (int y = box.y; y < box.y + box.h; ++y) std::fill_n(target.row(y) + box.x, box.w, word);
     return;
   }
   weight += weight >> 7;  // 0 ... 256
   const u32 src_rb = channel(c.b) << 16 | channel(c.r), src_g = channel(c.g) << 8;
   for (int y = box.y; y < box.y + box.h; ++y) {
-    u32* row = target_.row(y) + box.x;
+    u32* row = target.row(y) + box.x;
     for (int x = 0; x < box.w; ++x) row[x] = blend(row[x], src_rb, src_g, weight);
   }
 }
@@ -173,8 +298,24 @@ const Text_Mask* Canvas::text_mask(Font_Registry& fonts, const std::string& font
 }
 
 void Canvas::blit_mask(const Text_Mask& mask, int x, int y, const Color& c, float alpha) {
+  if (channel(c.a * alpha) == 0) return;
+  const Box area = current_area();
+  if (const Box b = intersect(area, Box{x + mask.left, y + mask.top, mask.width, mask.height}); b.w <= 0 || b.h <= 0)
+    return;
+  Command command;
+  command.kind = Command::Kind::mask;
+  command.box = {x, y, 0, 0};
+  command.area = area;
+  command.color = c;
+  command.alpha = alpha;
+  command.mask = &mask;
+  commands_.push_back(command);
+}
+
+void Canvas::run_mask(const Pixel_Buffer& target, const Box& area, const Text_Mask& mask, int x, int y,
+                      const Color& c, float alpha) {
   const Box at{x + mask.left, y + mask.top, mask.width, mask.height};
-  const Box box = drawable(at);
+  const Box box = intersect(area, at);
   if (box.w <= 0 || box.h <= 0) return;
   u32 am = channel(c.a * alpha);
   if (am == 0) return;
@@ -183,7 +324,7 @@ void Canvas::blit_mask(const Text_Mask& mask, int x, int y, const Color& c, floa
   for (int row = 0; row < box.h; ++row) {
     const std::uint8_t* s =
         mask.alpha.data() + static_cast<size_t>(box.y - at.y + row) * mask.width + (box.x - at.x);
-    u32* d = target_.row(box.y + row) + box.x;
+    u32* d = target.row(box.y + row) + box.x;
     for (int i = 0; i < box.w; ++i) {
       u32 a = (s[i] * am) >> 8;
       a += a >> 7;
@@ -237,7 +378,23 @@ const Pixel_Image* Canvas::image(const std::string& path) {
 }
 
 void Canvas::blit_image(const Pixel_Image& src, const Box& from, int x, int y, const Color& tint, float alpha) {
-  const Box box = drawable({x, y, from.w, from.h});
+  if (channel(tint.a * alpha) == 0) return;
+  const Box area = current_area();
+  if (const Box b = intersect(area, Box{x, y, from.w, from.h}); b.w <= 0 || b.h <= 0) return;
+  Command command;
+  command.kind = Command::Kind::image;
+  command.box = {x, y, 0, 0};
+  command.area = area;
+  command.color = tint;
+  command.alpha = alpha;
+  command.image = &src;
+  command.from = from;
+  commands_.push_back(command);
+}
+
+void Canvas::run_image(const Pixel_Buffer& target, const Box& area, const Pixel_Image& src, const Box& from, int x,
+                       int y, const Color& tint, float alpha) {
+  const Box box = intersect(area, Box{x, y, from.w, from.h});
   if (box.w <= 0 || box.h <= 0) return;
   const u32 am = channel(tint.a * alpha), rm = channel(tint.r), gm = channel(tint.g), bm = channel(tint.b);
   if (am == 0) return;
@@ -249,7 +406,7 @@ void Canvas::blit_image(const Pixel_Image& src, const Box& from, int x, int y, c
   const bool white = rm == 255 && gm == 255 && bm == 255;
   for (int row = 0; row < box.h; ++row) {
     const u32* s = pixels.row(sy0 + row) + sx0;
-    u32* d = target_.row(box.y + row) + box.x;
+    u32* d = target.row(box.y + row) + box.x;
     if (white) {
       for (int i = 0; i < box.w; ++i) {
         const u32 p = s[i];
