@@ -148,6 +148,21 @@ void Canvas::run_commands() {
       break;
     }
   }
+  // A command wholly under a later opaque fill never shows either.
+  std::vector<Box> cover;
+  skip_.assign(commands_.size(), false);
+  for (size_t i = commands_.size(); i-- > first;) {
+    const Command& c = commands_[i];
+    Box drawn;
+    if (c.kind == Command::Kind::fill) drawn = intersect(c.area, c.box);
+    else if (c.kind == Command::Kind::mask)
+      drawn = intersect(c.area, Box{c.box.x + c.mask->left, c.box.y + c.mask->top, c.mask->width, c.mask->height});
+    else drawn = intersect(c.area, Box{c.box.x, c.box.y, c.from.w, c.from.h});
+    skip_[i] = std::any_of(cover.begin(), cover.end(), [&](const Box& o) {
+      return drawn.x >= o.x && drawn.y >= o.y && drawn.x + drawn.w <= o.x + o.w && drawn.y + drawn.h <= o.y + o.h;
+    });
+    if (!skip_[i] && c.kind == Command::Kind::fill && channel(c.color.a * c.alpha) == 255) cover.push_back(drawn);
+  }
   const u32 clear = opaque_word(clear_color);
   const Pixel_Buffer target = target_;
   const int bands = workers_ ? workers_->bands() : 1;
@@ -157,6 +172,7 @@ void Canvas::run_commands() {
     if (!covered)
       for (int y = top; y < bottom; ++y) std::fill_n(target.row(y), target.width, clear);
     for (size_t i = first; i < commands_.size(); ++i) {
+      if (skip_[i]) continue;
       const Command& c = commands_[i];
       const Box area = intersect(c.area, rows);
       if (area.w <= 0 || area.h <= 0) continue;
@@ -246,10 +262,25 @@ void Canvas::run_fill(const Pixel_Buffer& target, const Box& area, const Box& r,
     return;
   }
   weight += weight >> 7;  // 0 ... 256
-  const u32 src_rb = channel(c.b) << 16 | channel(c.r), src_g = channel(c.g) << 8;
+  // The same sum as blend() for every channel, (source x weight + pixel x (256 - weight)) / 256,
+  // on the row's bytes in 16 bits, so that it vectorises as far as the machine allows.
+  // The frame is opaque, so alpha comes out 255 as blend() makes it.
+  const std::uint16_t rest = static_cast<std::uint16_t>(256 - weight);
+  const std::uint16_t source[4] = {static_cast<std::uint16_t>(channel(c.r) * weight),
+                                   static_cast<std::uint16_t>(channel(c.g) * weight),
+                                   static_cast<std::uint16_t>(channel(c.b) * weight),
+                                   static_cast<std::uint16_t>(255 * weight)};
+  std::uint16_t pattern[32];
+  for (int i = 0; i < 32; ++i) pattern[i] = source[i % 4];
+  const size_t bytes = static_cast<size_t>(box.w) * 4;
   for (int y = box.y; y < box.y + box.h; ++y) {
-    u32* row = target.row(y) + box.x;
-    for (int x = 0; x < box.w; ++x) row[x] = blend(row[x], src_rb, src_g, weight);
+    std::uint8_t* row = reinterpret_cast<std::uint8_t*>(target.row(y) + box.x);
+    size_t i = 0;
+    for (; i + 32 <= bytes; i += 32)
+      for (int k = 0; k < 32; ++k)
+        row[i + k] = static_cast<std::uint8_t>(static_cast<std::uint16_t>(row[i + k] * rest + pattern[k]) >> 8);
+    for (; i < bytes; ++i)
+      row[i] = static_cast<std::uint8_t>(static_cast<std::uint16_t>(row[i] * rest + pattern[i % 4]) >> 8);
   }
 }
 

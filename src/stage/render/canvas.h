@@ -104,6 +104,7 @@ class Canvas {
   Stage* stage_ = nullptr;
   std::uint64_t draw_count_ = 0;
   std::vector<Command> commands_;
+  std::vector<bool> skip_;  // hidden under a later opaque fill
   std::unique_ptr<Workers> workers_;  // none where threads are not available
   Glyph_Cache glyphs_;
   std::map<std::tuple<std::uint64_t, std::int32_t, std::int32_t, std::string>, Cached_Text> texts_;  // face, sizes, text
