@@ -357,6 +357,7 @@ void Canvas::run_mask(const Pixel_Buffer& target, const Box& area, const Text_Ma
         mask.alpha.data() + static_cast<size_t>(box.y - at.y + row) * mask.width + (box.x - at.x);
     u32* d = target.row(box.y + row) + box.x;
     for (int i = 0; i < box.w; ++i) {
+      if (s[i] == 0) continue;  // most of a line's box is between the glyphs: blending adds nothing there
       u32 a = (s[i] * am) >> 8;
       a += a >> 7;
       d[i] = blend(d[i], src_rb, src_g, a);
@@ -438,7 +439,19 @@ void Canvas::run_image(const Pixel_Buffer& target, const Box& area, const Pixel_
   for (int row = 0; row < box.h; ++row) {
     const u32* s = pixels.row(sy0 + row) + sx0;
     u32* d = target.row(box.y + row) + box.x;
-    if (white) {
+    if (white && am256 == 256) {
+      // Drawn at full opacity, most pixels of artwork are either clear (nothing to do) or
+      // solid (a copy); the blend gives exactly that for both, only slower.
+      for (int i = 0; i < box.w; ++i) {
+        const u32 p = s[i], pa = p >> 24;
+        if (pa == 0) continue;
+        if (pa == 255) {
+          d[i] = p;
+          continue;
+        }
+        d[i] = blend(d[i], p & 0xff00ffu, p & 0xff00u, pa + (pa >> 7));
+      }
+    } else if (white) {
       for (int i = 0; i < box.w; ++i) {
         const u32 p = s[i];
         u32 a = ((p >> 24) * am256) >> 8;
