@@ -520,9 +520,10 @@ std::vector<Tap> taps(int src_from, int src_size, int out_size) {
 
 // A frame scaled with bilinear filtering. Colours are weighted by their opacity, so a
 // transparent neighbour lends no colour to an edge (no dark fringe round the artwork).
-void scale_bilinear(const Pixel_Buffer& src, int sx, int sy, int sw, int sh, const Pixel_Buffer& out) {
-  const std::vector<Tap> xs = taps(sx, sw, out.width), ys = taps(sy, sh, out.height);
-  for (int y = 0; y < out.height; ++y) {
+// Rows [y0, y1) of the output.
+void scale_bilinear(const Pixel_Buffer& src, const std::vector<Tap>& xs, const std::vector<Tap>& ys,
+                    const Pixel_Buffer& out, int y0, int y1) {
+  for (int y = y0; y < y1; ++y) {
     const Tap& ty = ys[static_cast<size_t>(y)];
     const u32* r0 = src.row(ty.first);
     const u32* r1 = src.row(ty.second);
@@ -530,8 +531,25 @@ void scale_bilinear(const Pixel_Buffer& src, int sx, int sy, int sw, int sh, con
     for (int x = 0; x < out.width; ++x) {
       const Tap& tx = xs[static_cast<size_t>(x)];
       const u32 p[4] = {r0[tx.first], r0[tx.second], r1[tx.first], r1[tx.second]};
+      // Inside a shape or outside it, the four neighbours are all solid or all clear: the
+      // weights by opacity are then the plain weights (or nothing), with no divisions.
+      const u32 alphas = (p[0] >> 24) + (p[1] >> 24) + (p[2] >> 24) + (p[3] >> 24);
+      if (alphas == 0) {
+        d[x] = 0;
+        continue;
+      }
       const u32 w[4] = {(256 - tx.weight) * (256 - ty.weight), tx.weight * (256 - ty.weight),
                         (256 - tx.weight) * ty.weight, tx.weight * ty.weight};  // sum 65536
+      if (alphas == 4 * 255) {
+        u32 r = 0, g = 0, b = 0;
+        for (int k = 0; k < 4; ++k) {
+          r += w[k] * (p[k] & 255);
+          g += w[k] * (p[k] >> 8 & 255);
+          b += w[k] * (p[k] >> 16 & 255);
+        }
+        d[x] = 0xff000000u | ((b + 32768) >> 16) << 16 | ((g + 32768) >> 16) << 8 | ((r + 32768) >> 16);
+        continue;
+      }
       std::uint64_t a = 0, r = 0, g = 0, b = 0;
       for (int k = 0; k < 4; ++k) {
         const std::uint64_t wa = static_cast<std::uint64_t>(w[k]) * (p[k] >> 24);
@@ -563,7 +581,15 @@ const Pixel_Image* Canvas::scaled_frame(const std::string& path, const Pixel_Ima
   if (it == scaled_.end()) {
     Scaled_Frame made;
     made.pixels = Pixel_Image(w, h);
-    scale_bilinear(image.buffer(), src.x, src.y, src.w, src.h, made.pixels.buffer());
+    const std::vector<Tap> xs = taps(src.x, src.w, w), ys = taps(src.y, src.h, h);
+    const Pixel_Buffer from = image.buffer(), to = made.pixels.buffer();
+    // A large frame (a turn, a zoom) is scaled in bands of rows side by side as well.
+    if (workers_ && static_cast<long>(w) * h >= 64 * 64) {
+      const int bands = workers_->bands();
+      workers_->run([&](int k) { scale_bilinear(from, xs, ys, to, h * k / bands, h * (k + 1) / bands); });
+    } else {
+      scale_bilinear(from, xs, ys, to, 0, h);
+    }
     it = scaled_.emplace(std::move(key), std::move(made)).first;
   }
   it->second.last_used = draw_count_;
