@@ -299,7 +299,7 @@ int run_simulator(const Simulator_Options& options, const App_Starter& start) {
         if (stage.needs_frame()) {
           const Viewport vp = window_viewport();
           const int fw = std::max(1, vp.pixel_width), fh = std::max(1, vp.pixel_height);
-          if (frame.width() != fw || frame.height() != fh) frame = Pixel_Image(fw, fh);
+          if (frame.width() != fw || frame.height() != fh) frame.resize(fw, fh);
           canvas->draw(stage, vp, frame.buffer());
           shown.show(frame.buffer());
           SDL_RenderPresent(renderer);

@@ -53,6 +53,17 @@ class Pixel_Image {
     words_ = std::move(words);
   }
 
+  // Another size; the storage is kept when the pixel count is the same (a screen that
+  // turned), and what it holds is left for the next frame to draw over.
+  void resize(int width, int height) {
+    if (width > 0 && height > 0 && static_cast<std::size_t>(width) * static_cast<std::size_t>(height) == words_.size()) {
+      width_ = width;
+      height_ = height;
+    } else {
+      *this = Pixel_Image(width, height);
+    }
+  }
+
   int width() const { return width_; }
   int height() const { return height_; }
   bool empty() const { return words_.empty(); }
