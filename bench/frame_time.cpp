@@ -1,10 +1,15 @@
 // Frame time of the calculation flows on the headless host at 1080 x 1920: opening a
-// calculation, choosing in a list, typing on the keypad and pressing Results. Every
+// calculation, choosing in a list, typing on the keypad, pressing Results and turning
+// the device. Every
 // frame is updated and rendered, and the touches given before a frame count towards it.
-// Prints the slowest frame of each flow and of all.
+// Prints the median, the 99th percentile and the slowest frame of each flow, and of all
+// the flows after start-up together; exits 1 when a frame of those took more than 4 ms.
+// (The start flow's first frames read the image sheets: that is start-up's, measured by
+// velmora_startup, and is shown here but not held to the budget.)
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -26,9 +31,18 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+double percentile(std::vector<double> v, double p) {
+  if (v.empty()) return 0;
+  std::sort(v.begin(), v.end());
+  // The nearest rank: the value below which p of the frames lie.
+  const size_t rank = static_cast<size_t>(std::ceil(p * static_cast<double>(v.size())));
+  return v[std::min(v.size() - 1, rank == 0 ? 0 : rank - 1)];
+}
+
 struct Measure {
   stage::Headless_Host& host;
   std::vector<double> frames;  // ms of each frame of the current flow
+  std::vector<double> all;     // every frame of the flows after start-up
   std::vector<std::function<void()>> pending;
 
   // Runs `ms` of frames; an action given first is applied inside the first frame.
@@ -62,14 +76,13 @@ struct Measure {
     const auto& vp = host.stage().viewport();
     frames_for(700, [&] { host.tap(vp.origin_x + vp.visible_width * 0.9f, vp.origin_y + vp.visible_height - 20); });
   }
-  double report(const char* name) {
+  double report(const char* name, bool counted = true) {
     const double worst = frames.empty() ? 0 : *std::max_element(frames.begin(), frames.end());
-    std::vector<double> sorted = frames;
-    std::sort(sorted.begin(), sorted.end());
-    const double median = sorted.empty() ? 0 : sorted[sorted.size() / 2];
-    std::printf("%-34s %4zu frames  median %6.2f ms  slowest %6.2f ms\n", name, frames.size(), median, worst);
+    std::printf("%-34s %4zu frames  median %6.2f  p99 %6.2f  slowest %6.2f ms\n", name, frames.size(),
+                percentile(frames, 0.5), percentile(frames, 0.99), worst);
+    if (counted) all.insert(all.end(), frames.begin(), frames.end());
     frames.clear();
-    return worst;
+    return counted ? worst : 0;
   }
 };
 
@@ -97,7 +110,7 @@ int main() {
   }
   Measure m{host};
   m.frames_for(1500);
-  m.report("start to home list");
+  m.report("start to home list (start-up)", false);
   double worst = 0;
 
   m.tap_text("Circular Mils", 1200);
@@ -108,13 +121,13 @@ int main() {
   m.tap_results();
   worst = std::max(worst, m.report("Results"));
   m.tap_text("Close", 1000);
-  m.report("close the results");
+  worst = std::max(worst, m.report("close the results"));
 
   // Back to the home list and into the ampacity form.
   const auto& vp = host.stage().viewport();
   m.frames_for(1500, [&] { host.tap(vp.origin_x + vp.visible_width * 0.1f, vp.origin_y + vp.visible_height - 20); });
   m.tap_text("Conductor Ampacity", 1200);
-  m.report("open Conductor Ampacity");
+  worst = std::max(worst, m.report("open Conductor Ampacity"));
   m.tap_text("0", 700);  // the amperage field
   for (const char* key : {"1", "5", "0"}) m.tap_lowest(key, 100);
   m.tap_lowest("Done", 800);
@@ -137,8 +150,9 @@ int main() {
   m.tap_results();
   worst = std::max(worst, m.report("Results in landscape (alert)"));
 
-  std::printf("slowest frame of the flows: %.2f ms (budget 16 ms)\n", worst);
+  std::printf("all flows after start-up: %zu frames  median %.2f ms  p99 %.2f ms  slowest %.2f ms (budget 4 ms)\n",
+              m.all.size(), percentile(m.all, 0.5), percentile(m.all, 0.99), worst);
   owned.reset();
   fs::remove_all(documents);
-  return worst <= 16 ? 0 : 1;
+  return worst <= 4 ? 0 : 1;
 }

@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
-# Builds and runs the benchmarks (frame time of the calculation flows; the load window over long names).
+# Builds and runs the benchmarks: start-up against the floor, frame time of the calculation
+# flows, and the load window over long names. Builds only what they run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/build.sh >/dev/null
-cmake --build build --target velmora_frame_time -j"$(nproc)"
-./build/velmora_frame_time
-cmake --build build --target velmora_long_names -j"$(nproc)"
-./build/velmora_long_names 20
-./build/velmora_long_names 10000
+bash scripts/build.sh velmora_startup velmora_frame_time velmora_long_names >/dev/null
+status=0
+./build/velmora_startup || status=1
+./build/velmora_frame_time || status=1
+./build/velmora_long_names 20 || status=1
+./build/velmora_long_names 10000 || status=1
+exit $status

@@ -3,7 +3,7 @@
 # display is available, otherwise a headless run that renders the main screens to PNG.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/build.sh
+bash scripts/build.sh velmora  # the program alone: the tests are test.sh's
 if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
   exec ./build/velmora "$@"
 fi

@@ -14,6 +14,8 @@
 #include <stb_truetype.h>
 #pragma GCC diagnostic pop
 
+#include "stage/base/assets.h"
+
 namespace stage {
 
 namespace {
@@ -233,9 +235,9 @@ std::shared_ptr<Font_Registry> Font_Registry::shipped() {
   auto fonts = cache.lock();
   if (!fonts) {
     fonts = std::make_shared<Font_Registry>();
-    const std::string dir = std::string(VELMORA_ASSET_DIR) + "/fonts/";
-    fonts->add("Inter-Medium", dir + "Inter-Medium.otf");
-    fonts->add("Inter-Black", dir + "Inter-Black.otf");
+    const std::filesystem::path dir = asset_path("fonts");
+    fonts->add("Inter-Medium", (dir / "Inter-Medium.otf").string());
+    fonts->add("Inter-Black", (dir / "Inter-Black.otf").string());
     cache = fonts;
   }
   return fonts;

@@ -70,6 +70,7 @@ Ref<Text_Field> Stage::new_text_field(Group& parent, float x, float y, float w, 
 }
 
 void Stage::set_screen(int pixel_width, int pixel_height, Orientation orientation) {
+  needs_frame_ = true;
   orientation_ = orientation;
   viewport_ = make_viewport(pixel_width, pixel_height, is_landscape(orientation));
 }
@@ -81,6 +82,7 @@ void Stage::rotate(Orientation orientation) {
     if (was != now) std::swap(w, h);
     set_screen(w, h, orientation);
   }
+  needs_frame_ = true;
   Orientation_Event e{orientation};
   auto listeners = orientation_listeners_;
   for (auto& [id, fn] : listeners) fn(e);
@@ -183,6 +185,7 @@ void Stage::defer(std::function<void()> fn) { deferred_.push_back(std::move(fn))
 
 void Stage::flush_deferred() {
   if (flushing_) return;  // the outer flush runs what this one would
+  if (!deferred_.empty()) needs_frame_ = true;
   flushing_ = true;
   while (!deferred_.empty()) {
     auto fn = std::move(deferred_.front());
@@ -210,6 +213,7 @@ void Stage::update() {
       if (r.started && end <= target && end < best) { best = end; kind = 3; index = i; }
     }
     if (kind == 0) break;
+    needs_frame_ = true;
     now_ = std::max(now_, best);
     if (kind == 1) {
       Timer t = timers_[index];
@@ -239,13 +243,18 @@ void Stage::update() {
   }
   now_ = target;
   for (auto& r : transitions_)
-    if (!r.done && r.started) apply(r, now_);
+    if (!r.done && r.started) {
+      apply(r, now_);
+      needs_frame_ = true;
+    }
   std::erase_if(transitions_, [](const Running& r) { return r.done; });
   dispatch_frame();
   flush_deferred();
 }
 
 void Stage::dispatch_frame() {
+  if (frame_listeners_.empty()) return;
+  needs_frame_ = true;
   auto listeners = frame_listeners_;
   for (auto& entry : listeners) {
     // A listener removed by an earlier one this frame is not called.
@@ -253,6 +262,20 @@ void Stage::dispatch_frame() {
     if (std::any_of(frame_listeners_.begin(), frame_listeners_.end(), [id](auto& e) { return e.first == id; }))
       entry.second(now_);
   }
+}
+
+bool Stage::animating() const {
+  if (!frame_listeners_.empty()) return true;
+  return std::any_of(transitions_.begin(), transitions_.end(), [](const Running& r) { return !r.done && r.started; });
+}
+
+std::optional<double> Stage::next_due() const {
+  std::optional<double> due;
+  auto consider = [&](double t) { due = due ? std::min(*due, t) : t; };
+  for (const auto& t : timers_) consider(t.due);
+  for (const auto& r : transitions_)
+    if (!r.done && !r.started) consider(r.start);
+  return due;
 }
 
 void Stage::advance(double ms) {
@@ -315,6 +338,7 @@ bool Stage::deliver(Object* to, const Touch_Event& base) {
 }
 
 bool Stage::touch(Touch_Phase phase, float x, float y, int id) {
+  needs_frame_ = true;
   if (phase == Touch_Phase::began) touches_[id] = Touch_State{x, y, {}};
   auto it = touches_.find(id);
   if (it == touches_.end()) return false;  // a move or end without a start
@@ -392,6 +416,7 @@ Listener_Id Stage::on_key(std::function<bool(const Key_Event&)> fn) {
 }
 
 bool Stage::key(const Key_Event& event) {
+  needs_frame_ = true;
   auto listeners = key_listeners_;
   bool handled = false;
   for (auto& [id, fn] : listeners) {
@@ -408,6 +433,7 @@ Listener_Id Stage::on_orientation(std::function<void(const Orientation_Event&)> 
 
 void Stage::set_text_focus(const Ref<Text_Field>& field) {
   if (text_focus_.get() == field.get()) return;
+  needs_frame_ = true;
   auto old = text_focus_.lock();
   text_focus_ = field;
   if (old && old->on_input) old->on_input({Text_Field_Event::Phase::ended, old->text});
@@ -417,6 +443,7 @@ void Stage::set_text_focus(const Ref<Text_Field>& field) {
 void Stage::text_input(const std::string& utf8) {
   auto f = text_focus_.lock();
   if (!f) return;
+  needs_frame_ = true;
   f->text += utf8;
   if (f->on_input) f->on_input({Text_Field_Event::Phase::editing, f->text});
   flush_deferred();
@@ -425,6 +452,7 @@ void Stage::text_input(const std::string& utf8) {
 void Stage::text_submit() {
   auto f = text_focus_.lock();
   if (!f) return;
+  needs_frame_ = true;
   if (f->on_input) f->on_input({Text_Field_Event::Phase::submitted, f->text});
   flush_deferred();
 }

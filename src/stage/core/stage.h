@@ -144,6 +144,24 @@ class Stage {
   void text_input(const std::string& utf8);  // typed characters go to the focused field
   void text_submit();                        // Return in the focused field
 
+  // --- drawing ---
+  // Hosts draw a frame only when the picture may have changed, and sleep while nothing moves:
+  //
+  //   stage.update();
+  //   if (stage.needs_frame()) { draw(stage); stage.mark_drawn(); }
+  //   if (!stage.animating()) sleep until an event or stage.next_due();
+  //
+  // Whether something moves by itself this frame: a transition under way or a frame listener.
+  bool animating() const;
+  // Whether the picture may differ from the one last drawn: a touch, key, text, turn,
+  // timer, transition, frame listener or deferred work ran since mark_drawn().
+  bool needs_frame() const { return needs_frame_; }
+  void mark_drawn() { needs_frame_ = false; }
+  // Something outside the stage's callbacks changed the tree (or the window lost its picture).
+  void invalidate() { needs_frame_ = true; }
+  // Clock time of the next timer or delayed transition start; nothing when none waits.
+  std::optional<double> next_due() const;
+
   // --- ending ---
   void request_exit() { exit_requested_ = true; }
   bool exit_requested() const { return exit_requested_; }
@@ -197,6 +215,7 @@ class Stage {
   std::map<int, Touch_State> touches_;
   Ref<Text_Field> text_focus_;
   bool exit_requested_ = false;
+  bool needs_frame_ = true;  // nothing has been drawn yet
 };
 
 }  // namespace stage

@@ -5,6 +5,7 @@
 #include <iostream>
 #include <sstream>
 
+#include "stage/base/assets.h"
 #include "stage/host/headless_host.h"
 #include "stage/host/script_driver.h"
 #include "stage/desktop/simulator.h"
@@ -79,6 +80,9 @@ std::optional<Host_Options> parse_host_args(const std::vector<std::string>& args
         error = "--orientation takes portrait or landscape";
         return std::nullopt;
       }
+    } else if (name == "--assets") {
+      if (!take()) return std::nullopt;
+      o.assets = value;
     } else if (name == "--platform") {
       if (!take()) return std::nullopt;
       o.platform = value;
@@ -114,13 +118,16 @@ std::string host_usage(const std::string& program) {
     presets += "  " + p.name + " (" + std::to_string(p.width) + " x " + std::to_string(p.height) + ")\n";
   return "Usage:\n"
          "  " + program + " [--device PRESET] [--size WxH] [--orientation portrait|landscape]\n"
-         "      [--documents DIR] [--platform NAME]\n"
+         "      [--documents DIR] [--platform NAME] [--assets DIR]\n"
          "    opens the simulator window: the mouse is the finger, r turns the device,\n"
          "    b is the back key, Ctrl+S asks for a screenshot.\n"
          "  " + program + " --headless --script FILE [--shots DIR] [--documents DIR]\n"
-         "      [--size WxH] [--orientation portrait|landscape] [--platform NAME]\n"
+         "      [--size WxH] [--orientation portrait|landscape] [--platform NAME] [--assets DIR]\n"
          "    runs a script of actions without a window (1080x1920 portrait unless told);\n"
          "    without --documents a fresh temporary folder is used.\n"
+         "Fonts, images, texts and themes are read from\n"
+         "  " + asset_folder().string() + "\n"
+         "  (--assets DIR or the environment variable VELMORA_ASSETS names another folder).\n"
          "Devices:\n" + presets;
 }
 
@@ -134,6 +141,7 @@ int run_host(int argc, char** argv, const App_Starter& start, const std::string&
     std::cerr << program << ": " << error << "\n\n" << host_usage(program);
     return 2;
   }
+  if (!options->assets.empty()) set_asset_folder(options->assets);
   if (options->help) {
     std::cout << host_usage(program);
     return 0;

@@ -4,9 +4,9 @@
 // script.
 //
 //   PROGRAM [--device PRESET] [--size WxH] [--orientation portrait|landscape]
-//           [--documents DIR] [--platform NAME]
+//           [--documents DIR] [--platform NAME] [--assets DIR]
 //   PROGRAM --headless --script FILE [--shots DIR] [--documents DIR] [--size WxH]
-//           [--orientation portrait|landscape] [--platform NAME]
+//           [--orientation portrait|landscape] [--platform NAME] [--assets DIR]
 
 #include <filesystem>
 #include <optional>
@@ -29,6 +29,7 @@ struct Host_Options {
   Orientation orientation = Orientation::portrait;
   std::optional<std::string> platform{};
   std::string device = "phone";
+  std::filesystem::path assets{};  // empty: found beside the program (stage/base/assets.h)
 };
 
 // The options, or nothing with a message naming what is wrong.

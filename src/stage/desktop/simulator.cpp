@@ -83,6 +83,7 @@ void delete_back(Stage& stage) {
   size_t n = f->text.size() - 1;
   while (n > 0 && (static_cast<unsigned char>(f->text[n]) & 0xC0) == 0x80) --n;
   f->text.erase(n);
+  stage.invalidate();
   if (f->on_input) f->on_input({Text_Field_Event::Phase::editing, f->text});
   stage.flush_deferred();
 }
@@ -196,6 +197,14 @@ int run_simulator(const Simulator_Options& options, const App_Starter& start) {
       bool finger = false;
       bool running = true;
       while (running) {
+        // With nothing moving and the picture drawn, sleep until an event or the next timer
+        // (the event stays queued for the loop below).
+        if (!stage.animating() && !stage.needs_frame()) {
+          const auto due = stage.next_due();
+          if (!due) SDL_WaitEvent(nullptr);
+          else if (const double wait = *due - clock.now_ms(); wait > 0)
+            SDL_WaitEventTimeout(nullptr, static_cast<int>(std::ceil(wait)));
+        }
         const double frame_start = clock.now_ms();
         SDL_Event e;
         while (SDL_PollEvent(&e)) {
@@ -222,6 +231,10 @@ int run_simulator(const Simulator_Options& options, const App_Starter& start) {
               }
               break;
             case SDL_WINDOWEVENT:
+              // The window's picture was lost or resized: draw it again.
+              if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+                  e.window.event == SDL_WINDOWEVENT_RESTORED)
+                stage.invalidate();
               // A finger that the window no longer hears from is lifted off, not left down.
               if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST && finger) {
                 finger = false;
@@ -283,14 +296,17 @@ int run_simulator(const Simulator_Options& options, const App_Starter& start) {
 
         stage.update();
         if (stage.exit_requested() || services.exit_requested()) running = false;
-        const Viewport vp = window_viewport();
-        const int fw = std::max(1, vp.pixel_width), fh = std::max(1, vp.pixel_height);
-        if (frame.width() != fw || frame.height() != fh) frame = Pixel_Image(fw, fh);
-        canvas->draw(stage, vp, frame.buffer());
-        shown.show(frame.buffer());
-        SDL_RenderPresent(renderer);
-        const double spent = clock.now_ms() - frame_start;
-        if (spent < Stage::frame_ms) SDL_Delay(static_cast<Uint32>(Stage::frame_ms - spent));
+        if (stage.needs_frame()) {
+          const Viewport vp = window_viewport();
+          const int fw = std::max(1, vp.pixel_width), fh = std::max(1, vp.pixel_height);
+          if (frame.width() != fw || frame.height() != fh) frame.resize(fw, fh);
+          canvas->draw(stage, vp, frame.buffer());
+          shown.show(frame.buffer());
+          SDL_RenderPresent(renderer);
+          stage.mark_drawn();
+          const double spent = clock.now_ms() - frame_start;
+          if (spent < Stage::frame_ms) SDL_Delay(static_cast<Uint32>(Stage::frame_ms - spent));
+        }
       }
       app.reset();
       canvas.reset();

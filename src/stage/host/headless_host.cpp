@@ -131,12 +131,20 @@ bool Headless_Host::text_visible(const std::string& text) {
 const Pixel_Image* Headless_Host::render() {
   const Viewport& vp = stage_->viewport();
   const int w = std::max(1, vp.pixel_width), h = std::max(1, vp.pixel_height);
-  // The screen turned (or this is the first frame): new pixels. The canvas keeps what
-  // it has loaded, so the next frame does not stall.
-  if (frame_.width() != w || frame_.height() != h) frame_ = Pixel_Image(w, h);
+  // The screen turned (or this is the first frame): pixels of the new size, in the same
+  // storage when only the axes swapped. The canvas keeps what it has loaded, so the next
+  // frame does not stall.
+  if (frame_.width() != w || frame_.height() != h) frame_.resize(w, h);
   if (!canvas_) canvas_ = std::make_unique<Canvas>();
   canvas_->draw(*stage_, frame_.buffer());
+  stage_->mark_drawn();
+  ++frames_drawn_;
   return &frame_;
+}
+
+bool Headless_Host::frame() {
+  advance(Stage::frame_ms);
+  return stage_->needs_frame() && render();
 }
 
 bool Headless_Host::screenshot(const std::filesystem::path& png) {

@@ -75,6 +75,12 @@ class Headless_Host {
   bool text_visible(const std::string& text);
   std::string dump() { return dump_screen(*stage_, flags_); }
 
+  // One turn of a host's loop: time moves on a frame and the frame is drawn only when the
+  // picture may have changed (Stage::needs_frame). True when it drew.
+  bool frame();
+  // Frames drawn so far, by frame(), render() or a screenshot.
+  int frames_drawn() const { return frames_drawn_; }
+
   // Draws the current frame and returns it (owned by the host, valid until the next render).
   const Pixel_Image* render();
   bool screenshot(const std::filesystem::path& png);
@@ -94,6 +100,7 @@ class Headless_Host {
   std::shared_ptr<void> app_;
   Pixel_Image frame_;
   std::unique_ptr<Canvas> canvas_;
+  int frames_drawn_ = 0;
 };
 
 }  // namespace stage

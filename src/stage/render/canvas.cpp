@@ -2,7 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <condition_variable>
 #include <filesystem>
+#include <functional>
+#include <mutex>
+#include <thread>
 
 #include "stage/render/image_file.h"
 
@@ -52,12 +56,137 @@ inline u32 blend(u32 q, u32 src_rb, u32 src_g, u32 a) {
 
 }  // namespace
 
+// Threads that each draw a band of the frame's rows; the caller draws the first band.
+class Canvas::Workers {
+ public:
+  explicit Workers(int helpers) {
+    for (int i = 0; i < helpers; ++i) threads_.emplace_back([this, i] { serve(i + 1); });
+  }
+  ~Workers() {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      quit_ = true;
+    }
+    wake_.notify_all();
+    for (auto& t : threads_) t.join();
+  }
+  int bands() const { return static_cast<int>(threads_.size()) + 1; }
+  // Runs job(0) ... job(bands() - 1) at once and returns when all have ended.
+  void run(const std::function<void(int)>& job) {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      job_ = &job;
+      ++generation_;
+      pending_ = threads_.size();
+    }
+    wake_.notify_all();
+    job(0);
+    std::unique_lock<std::mutex> lock(mutex_);
+    done_.wait(lock, [&] { return pending_ == 0; });
+    job_ = nullptr;
+  }
+
+ private:
+  void serve(int band) {
+    std::uint64_t seen = 0;
+    while (true) {
+      const std::function<void(int)>* job = nullptr;
+      {
+        std::unique_lock<std::mutex> lock(mutex_);
+        wake_.wait(lock, [&] { return quit_ || generation_ != seen; });
+        if (quit_) return;
+        seen = generation_;
+        job = job_;
+      }
+      (*job)(band);
+      std::lock_guard<std::mutex> lock(mutex_);
+      if (--pending_ == 0) done_.notify_one();
+    }
+  }
+
+  std::vector<std::thread> threads_;
+  std::mutex mutex_;
+  std::condition_variable wake_, done_;
+  const std::function<void(int)>* job_ = nullptr;
+  std::uint64_t generation_ = 0;
+  size_t pending_ = 0;
+  bool quit_ = false;
+};
+
+Canvas::Canvas() {
+#if !defined(__EMSCRIPTEN__) || defined(__EMSCRIPTEN_PTHREADS__)
+  // Four bands: a frame of a phone's size is then drawn well inside its time even on a
+  // busy machine, and more threads gain little against the memory's own speed.
+  const int cores = static_cast<int>(std::thread::hardware_concurrency());
+  if (cores > 1) workers_ = std::make_unique<Workers>(std::min(cores, 4) - 1);
+#endif
+}
+
+Canvas::~Canvas() = default;
+
 void Canvas::draw(Stage& stage, const Pixel_Buffer& target) { draw(stage, stage.viewport(), target); }
 
-Canvas::Box Canvas::drawable(const Box& r) const {
+Canvas::Box Canvas::current_area() const {
   Box area{0, 0, target_.width, target_.height};
   if (has_clip_) area = intersect(area, clip_);
-  return intersect(area, r);
+  return area;
+}
+
+void Canvas::run_commands() {
+  // Whatever lies under an opaque fill of the whole frame never shows: start there, and
+  // without clearing.
+  size_t first = 0;
+  bool covered = false;
+  const Box whole{0, 0, target_.width, target_.height};
+  for (size_t i = commands_.size(); i-- > 0;) {
+    const Command& c = commands_[i];
+    if (c.kind != Command::Kind::fill || channel(c.color.a * c.alpha) != 255) continue;
+    const Box b = intersect(c.area, c.box);
+    if (b.x == 0 && b.y == 0 && b.w == whole.w && b.h == whole.h) {
+      first = i;
+      covered = true;
+      break;
+    }
+  }
+  // A command wholly under a later opaque fill never shows either.
+  std::vector<Box> cover;
+  skip_.assign(commands_.size(), false);
+  for (size_t i = commands_.size(); i-- > first;) {
+    const Command& c = commands_[i];
+    Box drawn;
+    if (c.kind == Command::Kind::fill) drawn = intersect(c.area, c.box);
+    else if (c.kind == Command::Kind::mask)
+      drawn = intersect(c.area, Box{c.box.x + c.mask->left, c.box.y + c.mask->top, c.mask->width, c.mask->height});
+    else drawn = intersect(c.area, Box{c.box.x, c.box.y, c.from.w, c.from.h});
+    skip_[i] = std::any_of(cover.begin(), cover.end(), [&](const Box& o) {
+      return drawn.x >= o.x && drawn.y >= o.y && drawn.x + drawn.w <= o.x + o.w && drawn.y + drawn.h <= o.y + o.h;
+    });
+    if (!skip_[i] && c.kind == Command::Kind::fill && channel(c.color.a * c.alpha) == 255) cover.push_back(drawn);
+  }
+  const u32 clear = opaque_word(clear_color);
+  const Pixel_Buffer target = target_;
+  const int bands = workers_ ? workers_->bands() : 1;
+  auto band = [&](int k) {
+    const int top = target.height * k / bands, bottom = target.height * (k + 1) / bands;
+    const Box rows{0, top, target.width, bottom - top};
+    if (!covered)
+      for (int y = top; y < bottom; ++y) std::fill_n(target.row(y), target.width, clear);
+    for (size_t i = first; i < commands_.size(); ++i) {
+      if (skip_[i]) continue;
+      const Command& c = commands_[i];
+      const Box area = intersect(c.area, rows);
+      if (area.w <= 0 || area.h <= 0) continue;
+      switch (c.kind) {
+        case Command::Kind::fill: run_fill(target, area, c.box, c.color, c.alpha); break;
+        case Command::Kind::mask: run_mask(target, area, *c.mask, c.box.x, c.box.y, c.color, c.alpha); break;
+        case Command::Kind::image:
+          run_image(target, area, *c.image, c.from, c.box.x, c.box.y, c.color, c.alpha);
+          break;
+      }
+    }
+  };
+  if (workers_) workers_->run(band);
+  else band(0);
 }
 
 void Canvas::draw(Stage& stage, const Viewport& viewport, const Pixel_Buffer& target) {
@@ -67,11 +196,11 @@ void Canvas::draw(Stage& stage, const Viewport& viewport, const Pixel_Buffer& ta
   stage_ = &stage;
   ++draw_count_;
   has_clip_ = false;
-  const u32 clear = opaque_word(clear_color);
-  for (int y = 0; y < target_.height; ++y) std::fill_n(target_.row(y), target_.width, clear);
+  commands_.clear();
   Frame_State top;
   draw_object(stage.root(), top);
   has_clip_ = false;
+  run_commands();
   evict_unused();
   stage_ = nullptr;
   target_ = {};
@@ -108,23 +237,50 @@ void Canvas::draw_object(const Object& o, const Frame_State& parent) {
 }
 
 void Canvas::fill(const Box& r, const Color& c, float alpha) {
+  if (r.w <= 0 || r.h <= 0 || c.a * alpha <= 0 || channel(c.a * alpha) == 0) return;
+  const Box area = current_area();
+  if (const Box b = intersect(area, r); b.w <= 0 || b.h <= 0) return;
+  Command command;
+  command.kind = Command::Kind::fill;
+  command.box = r;
+  command.area = area;
+  command.color = c;
+  command.alpha = alpha;
+  commands_.push_back(command);
+}
+
+void Canvas::run_fill(const Pixel_Buffer& target, const Box& area, const Box& r, const Color& c, float alpha) {
   const float a = c.a * alpha;
-  if (r.w <= 0 || r.h <= 0 || a <= 0) return;
-  const Box box = drawable(r);
+  const Box box = intersect(area, r);
   if (box.w <= 0 || box.h <= 0) return;
   u32 weight = channel(a);
   if (weight == 0) return;
   // An opaque fill needs no blending: a plain store of one word.
   if (weight == 255) {
     const u32 word = opaque_word(c);
-    for (int y = box.y; y < box.y + box.h; ++y) std::fill_n(target_.row(y) + box.x, box.w, word);
+    for (int y = box.y; y < box.y + box.h; ++y) std::fill_n(target.row(y) + box.x, box.w, word);
     return;
   }
   weight += weight >> 7;  // 0 ... 256
-  const u32 src_rb = channel(c.b) << 16 | channel(c.r), src_g = channel(c.g) << 8;
+  // The same sum as blend() for every channel, (source x weight + pixel x (256 - weight)) / 256,
+  // on the row's bytes in 16 bits, so that it vectorises as far as the machine allows.
+  // The frame is opaque, so alpha comes out 255 as blend() makes it.
+  const std::uint16_t rest = static_cast<std::uint16_t>(256 - weight);
+  const std::uint16_t source[4] = {static_cast<std::uint16_t>(channel(c.r) * weight),
+                                   static_cast<std::uint16_t>(channel(c.g) * weight),
+                                   static_cast<std::uint16_t>(channel(c.b) * weight),
+                                   static_cast<std::uint16_t>(255 * weight)};
+  std::uint16_t pattern[32];
+  for (int i = 0; i < 32; ++i) pattern[i] = source[i % 4];
+  const size_t bytes = static_cast<size_t>(box.w) * 4;
   for (int y = box.y; y < box.y + box.h; ++y) {
-    u32* row = target_.row(y) + box.x;
-    for (int x = 0; x < box.w; ++x) row[x] = blend(row[x], src_rb, src_g, weight);
+    std::uint8_t* row = reinterpret_cast<std::uint8_t*>(target.row(y) + box.x);
+    size_t i = 0;
+    for (; i + 32 <= bytes; i += 32)
+      for (int k = 0; k < 32; ++k)
+        row[i + k] = static_cast<std::uint8_t>(static_cast<std::uint16_t>(row[i + k] * rest + pattern[k]) >> 8);
+    for (; i < bytes; ++i)
+      row[i] = static_cast<std::uint8_t>(static_cast<std::uint16_t>(row[i] * rest + pattern[i % 4]) >> 8);
   }
 }
 
@@ -173,8 +329,24 @@ const Text_Mask* Canvas::text_mask(Font_Registry& fonts, const std::string& font
 }
 
 void Canvas::blit_mask(const Text_Mask& mask, int x, int y, const Color& c, float alpha) {
+  if (channel(c.a * alpha) == 0) return;
+  const Box area = current_area();
+  if (const Box b = intersect(area, Box{x + mask.left, y + mask.top, mask.width, mask.height}); b.w <= 0 || b.h <= 0)
+    return;
+  Command command;
+  command.kind = Command::Kind::mask;
+  command.box = {x, y, 0, 0};
+  command.area = area;
+  command.color = c;
+  command.alpha = alpha;
+  command.mask = &mask;
+  commands_.push_back(command);
+}
+
+void Canvas::run_mask(const Pixel_Buffer& target, const Box& area, const Text_Mask& mask, int x, int y,
+                      const Color& c, float alpha) {
   const Box at{x + mask.left, y + mask.top, mask.width, mask.height};
-  const Box box = drawable(at);
+  const Box box = intersect(area, at);
   if (box.w <= 0 || box.h <= 0) return;
   u32 am = channel(c.a * alpha);
   if (am == 0) return;
@@ -183,8 +355,9 @@ void Canvas::blit_mask(const Text_Mask& mask, int x, int y, const Color& c, floa
   for (int row = 0; row < box.h; ++row) {
     const std::uint8_t* s =
         mask.alpha.data() + static_cast<size_t>(box.y - at.y + row) * mask.width + (box.x - at.x);
-    u32* d = target_.row(box.y + row) + box.x;
+    u32* d = target.row(box.y + row) + box.x;
     for (int i = 0; i < box.w; ++i) {
+      if (s[i] == 0) continue;  // most of a line's box is between the glyphs: blending adds nothing there
       u32 a = (s[i] * am) >> 8;
       a += a >> 7;
       d[i] = blend(d[i], src_rb, src_g, a);
@@ -237,7 +410,23 @@ const Pixel_Image* Canvas::image(const std::string& path) {
 }
 
 void Canvas::blit_image(const Pixel_Image& src, const Box& from, int x, int y, const Color& tint, float alpha) {
-  const Box box = drawable({x, y, from.w, from.h});
+  if (channel(tint.a * alpha) == 0) return;
+  const Box area = current_area();
+  if (const Box b = intersect(area, Box{x, y, from.w, from.h}); b.w <= 0 || b.h <= 0) return;
+  Command command;
+  command.kind = Command::Kind::image;
+  command.box = {x, y, 0, 0};
+  command.area = area;
+  command.color = tint;
+  command.alpha = alpha;
+  command.image = &src;
+  command.from = from;
+  commands_.push_back(command);
+}
+
+void Canvas::run_image(const Pixel_Buffer& target, const Box& area, const Pixel_Image& src, const Box& from, int x,
+                       int y, const Color& tint, float alpha) {
+  const Box box = intersect(area, Box{x, y, from.w, from.h});
   if (box.w <= 0 || box.h <= 0) return;
   const u32 am = channel(tint.a * alpha), rm = channel(tint.r), gm = channel(tint.g), bm = channel(tint.b);
   if (am == 0) return;
@@ -249,8 +438,20 @@ void Canvas::blit_image(const Pixel_Image& src, const Box& from, int x, int y, c
   const bool white = rm == 255 && gm == 255 && bm == 255;
   for (int row = 0; row < box.h; ++row) {
     const u32* s = pixels.row(sy0 + row) + sx0;
-    u32* d = target_.row(box.y + row) + box.x;
-    if (white) {
+    u32* d = target.row(box.y + row) + box.x;
+    if (white && am256 == 256) {
+      // Drawn at full opacity, most pixels of artwork are either clear (nothing to do) or
+      // solid (a copy); the blend gives exactly that for both, only slower.
+      for (int i = 0; i < box.w; ++i) {
+        const u32 p = s[i], pa = p >> 24;
+        if (pa == 0) continue;
+        if (pa == 255) {
+          d[i] = p;
+          continue;
+        }
+        d[i] = blend(d[i], p & 0xff00ffu, p & 0xff00u, pa + (pa >> 7));
+      }
+    } else if (white) {
       for (int i = 0; i < box.w; ++i) {
         const u32 p = s[i];
         u32 a = ((p >> 24) * am256) >> 8;
@@ -319,9 +520,10 @@ std::vector<Tap> taps(int src_from, int src_size, int out_size) {
 
 // A frame scaled with bilinear filtering. Colours are weighted by their opacity, so a
 // transparent neighbour lends no colour to an edge (no dark fringe round the artwork).
-void scale_bilinear(const Pixel_Buffer& src, int sx, int sy, int sw, int sh, const Pixel_Buffer& out) {
-  const std::vector<Tap> xs = taps(sx, sw, out.width), ys = taps(sy, sh, out.height);
-  for (int y = 0; y < out.height; ++y) {
+// Rows [y0, y1) of the output.
+void scale_bilinear(const Pixel_Buffer& src, const std::vector<Tap>& xs, const std::vector<Tap>& ys,
+                    const Pixel_Buffer& out, int y0, int y1) {
+  for (int y = y0; y < y1; ++y) {
     const Tap& ty = ys[static_cast<size_t>(y)];
     const u32* r0 = src.row(ty.first);
     const u32* r1 = src.row(ty.second);
@@ -329,8 +531,25 @@ void scale_bilinear(const Pixel_Buffer& src, int sx, int sy, int sw, int sh, con
     for (int x = 0; x < out.width; ++x) {
       const Tap& tx = xs[static_cast<size_t>(x)];
       const u32 p[4] = {r0[tx.first], r0[tx.second], r1[tx.first], r1[tx.second]};
+      // Inside a shape or outside it, the four neighbours are all solid or all clear: the
+      // weights by opacity are then the plain weights (or nothing), with no divisions.
+      const u32 alphas = (p[0] >> 24) + (p[1] >> 24) + (p[2] >> 24) + (p[3] >> 24);
+      if (alphas == 0) {
+        d[x] = 0;
+        continue;
+      }
       const u32 w[4] = {(256 - tx.weight) * (256 - ty.weight), tx.weight * (256 - ty.weight),
                         (256 - tx.weight) * ty.weight, tx.weight * ty.weight};  // sum 65536
+      if (alphas == 4 * 255) {
+        u32 r = 0, g = 0, b = 0;
+        for (int k = 0; k < 4; ++k) {
+          r += w[k] * (p[k] & 255);
+          g += w[k] * (p[k] >> 8 & 255);
+          b += w[k] * (p[k] >> 16 & 255);
+        }
+        d[x] = 0xff000000u | ((b + 32768) >> 16) << 16 | ((g + 32768) >> 16) << 8 | ((r + 32768) >> 16);
+        continue;
+      }
       std::uint64_t a = 0, r = 0, g = 0, b = 0;
       for (int k = 0; k < 4; ++k) {
         const std::uint64_t wa = static_cast<std::uint64_t>(w[k]) * (p[k] >> 24);
@@ -362,7 +581,15 @@ const Pixel_Image* Canvas::scaled_frame(const std::string& path, const Pixel_Ima
   if (it == scaled_.end()) {
     Scaled_Frame made;
     made.pixels = Pixel_Image(w, h);
-    scale_bilinear(image.buffer(), src.x, src.y, src.w, src.h, made.pixels.buffer());
+    const std::vector<Tap> xs = taps(src.x, src.w, w), ys = taps(src.y, src.h, h);
+    const Pixel_Buffer from = image.buffer(), to = made.pixels.buffer();
+    // A large frame (a turn, a zoom) is scaled in bands of rows side by side as well.
+    if (workers_ && static_cast<long>(w) * h >= 64 * 64) {
+      const int bands = workers_->bands();
+      workers_->run([&](int k) { scale_bilinear(from, xs, ys, to, h * k / bands, h * (k + 1) / bands); });
+    } else {
+      scale_bilinear(from, xs, ys, to, 0, h);
+    }
     it = scaled_.emplace(std::move(key), std::move(made)).first;
   }
   it->second.last_used = draw_count_;

@@ -13,6 +13,7 @@
 #include <memory>
 #include <string>
 #include <tuple>
+#include <vector>
 
 #include "stage/core/stage.h"
 #include "stage/render/pixels.h"
@@ -22,7 +23,8 @@ namespace stage {
 
 class Canvas {
  public:
-  Canvas() = default;
+  Canvas();
+  ~Canvas();
   Canvas(const Canvas&) = delete;
   Canvas& operator=(const Canvas&) = delete;
 
@@ -57,12 +59,26 @@ class Canvas {
     std::uint64_t last_used = 0;
   };
   struct Frame_State;
+  // What a frame draws, recorded in order while the tree is walked, then carried out in
+  // bands of rows side by side (every pixel still sees the same steps in the same order).
+  struct Command {
+    enum class Kind : std::uint8_t { fill, mask, image } kind = Kind::fill;
+    Box box;   // fill: the box; mask: where the mask's corner lands; image: where `from` lands
+    Box area;  // the target inside the clip of the moment
+    Color color;  // fill colour, text colour or image tint
+    float alpha = 1;
+    const Text_Mask* mask = nullptr;
+    const Pixel_Image* image = nullptr;
+    Box from;  // the part of the image
+  };
+  class Workers;
 
   void draw_object(const Object& o, const Frame_State& parent);
   void draw_rect(const Rect& r, const Frame_State& f);
   void draw_text(const Text& t, const Frame_State& f);
   void draw_image(const Image& i, const Frame_State& f);
   void draw_field(const Text_Field& field, const Frame_State& f);
+  // These record a command; the run_ ones carry it out inside `area` of the target.
   void fill(const Box& r, const Color& c, float alpha);
   // One line of text, its mask kept while it is drawn frame after frame.
   const Text_Mask* text_mask(Font_Registry& fonts, const std::string& font, float pixel_size, float x_stretch,
@@ -72,8 +88,13 @@ class Canvas {
   const Pixel_Image* image(const std::string& path);
   const Pixel_Image* scaled_frame(const std::string& path, const Pixel_Image& image, const Box& src, int w, int h);
   void blit_image(const Pixel_Image& src, const Box& from, int x, int y, const Color& tint, float alpha);
-  // The part of a box inside the target and the clip.
-  Box drawable(const Box& r) const;
+  Box current_area() const;
+  static void run_fill(const Pixel_Buffer& target, const Box& area, const Box& r, const Color& c, float alpha);
+  static void run_mask(const Pixel_Buffer& target, const Box& area, const Text_Mask& mask, int x, int y,
+                       const Color& c, float alpha);
+  static void run_image(const Pixel_Buffer& target, const Box& area, const Pixel_Image& src, const Box& from, int x,
+                        int y, const Color& tint, float alpha);
+  void run_commands();
   void evict_unused();
 
   Pixel_Buffer target_;
@@ -82,6 +103,9 @@ class Canvas {
   Viewport vp_;
   Stage* stage_ = nullptr;
   std::uint64_t draw_count_ = 0;
+  std::vector<Command> commands_;
+  std::vector<bool> skip_;  // hidden under a later opaque fill
+  std::unique_ptr<Workers> workers_;  // none where threads are not available
   Glyph_Cache glyphs_;
   std::map<std::tuple<std::uint64_t, std::int32_t, std::int32_t, std::string>, Cached_Text> texts_;  // face, sizes, text
   std::map<std::string, std::unique_ptr<Pixel_Image>> images_;

@@ -1,5 +1,7 @@
 #include "stage/render/image_file.h"
 
+#include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -25,11 +27,97 @@
 
 namespace stage {
 
+namespace {
+
+std::uint32_t big_endian(const unsigned char* p) {
+  return std::uint32_t{p[0]} << 24 | std::uint32_t{p[1]} << 16 | std::uint32_t{p[2]} << 8 | p[3];
+}
+
+// A PNG of 8-bit RGBA rows, not interlaced (what the image sheets are): inflated straight
+// into the image's own storage and unfiltered there, so a sheet of 24 MB needs 24 MB and
+// not three times that on the way. Nothing for any other kind of PNG, which stb_image reads.
+std::optional<Pixel_Image> read_rgba_png(const std::vector<unsigned char>& data) {
+  static const unsigned char signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+  if (data.size() < 8 + 25 || std::memcmp(data.data(), signature, 8) != 0) return std::nullopt;
+  std::uint32_t width = 0, height = 0;
+  std::vector<unsigned char> compressed;
+  bool header = false, end = false;
+  for (size_t at = 8; !end;) {
+    if (data.size() - at < 12) return std::nullopt;
+    const std::uint32_t length = big_endian(&data[at]);
+    if (length > data.size() - at - 12) return std::nullopt;
+    const unsigned char* type = &data[at + 4];
+    const unsigned char* body = &data[at + 8];
+    if (std::memcmp(type, "IHDR", 4) == 0) {
+      // 8 bits, colour type 6 (RGBA), deflate, adaptive filters, no interlacing.
+      if (length != 13 || body[8] != 8 || body[9] != 6 || body[10] != 0 || body[11] != 0 || body[12] != 0)
+        return std::nullopt;
+      width = big_endian(body);
+      height = big_endian(body + 4);
+      header = true;
+    } else if (std::memcmp(type, "IDAT", 4) == 0) {
+      compressed.insert(compressed.end(), body, body + length);
+    } else if (std::memcmp(type, "IEND", 4) == 0) {
+      end = true;
+    }
+    at += 12 + length;
+  }
+  if (!header || width == 0 || height == 0 || width > 16384 || height > 16384 || compressed.empty() ||
+      compressed.size() > static_cast<size_t>(std::numeric_limits<int>::max()))
+    return std::nullopt;
+  const size_t stride = size_t{width} * 4, raw = size_t{height} * (stride + 1);
+  if (raw > static_cast<size_t>(std::numeric_limits<int>::max())) return std::nullopt;
+  std::vector<std::uint32_t> words((raw + 3) / 4);
+  auto* bytes = reinterpret_cast<unsigned char*>(words.data());
+  const int got = stbi_zlib_decode_buffer(reinterpret_cast<char*>(bytes), static_cast<int>(raw),
+                                          reinterpret_cast<const char*>(compressed.data()),
+                                          static_cast<int>(compressed.size()));
+  if (got != static_cast<int>(raw)) return std::nullopt;
+  compressed = {};
+  // Row y arrives at y * (stride + 1), behind its filter byte, and is unfiltered into its
+  // place at y * stride: every byte is written to the left of the bytes still to be read,
+  // and the row above is already in place for the filters that look up.
+  for (size_t y = 0; y < height; ++y) {
+    unsigned char filter = bytes[y * (stride + 1)];
+    const unsigned char* in = bytes + y * (stride + 1) + 1;
+    unsigned char* out = bytes + y * stride;
+    const unsigned char* up = y > 0 ? out - stride : nullptr;
+    if (filter > 4) return std::nullopt;
+    if (!up && filter == 2) filter = 0;  // the row above the first is all zero
+    switch (filter) {
+      case 0: std::memmove(out, in, stride); break;
+      case 1:
+        for (size_t i = 0; i < stride; ++i) out[i] = static_cast<unsigned char>(in[i] + (i >= 4 ? out[i - 4] : 0));
+        break;
+      case 2:
+        for (size_t i = 0; i < stride; ++i) out[i] = static_cast<unsigned char>(in[i] + up[i]);
+        break;
+      case 3:
+        for (size_t i = 0; i < stride; ++i)
+          out[i] = static_cast<unsigned char>(in[i] + ((i >= 4 ? out[i - 4] : 0) + (up ? up[i] : 0)) / 2);
+        break;
+      case 4:
+        for (size_t i = 0; i < stride; ++i) {
+          const int a = i >= 4 ? out[i - 4] : 0, b = up ? up[i] : 0, c = up && i >= 4 ? up[i - 4] : 0;
+          const int p = a + b - c, pa = std::abs(p - a), pb = std::abs(p - b), pc = std::abs(p - c);
+          out[i] = static_cast<unsigned char>(in[i] + (pa <= pb && pa <= pc ? a : pb <= pc ? b : c));
+        }
+        break;
+    }
+  }
+  Pixel_Image image(static_cast<int>(width), static_cast<int>(height), std::move(words));
+  if (image.empty()) return std::nullopt;
+  return image;
+}
+
+}  // namespace
+
 std::optional<Pixel_Image> read_image(const std::filesystem::path& file) {
   std::ifstream in(file, std::ios::binary);
   if (!in) return std::nullopt;
   const std::vector<unsigned char> data{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
   if (data.empty() || data.size() > static_cast<size_t>(std::numeric_limits<int>::max())) return std::nullopt;
+  if (auto png = read_rgba_png(data)) return png;
   int w = 0, h = 0, channels = 0;
   stbi_uc* pixels = stbi_load_from_memory(data.data(), static_cast<int>(data.size()), &w, &h, &channels, 4);
   if (!pixels) return std::nullopt;

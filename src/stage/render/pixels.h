@@ -42,6 +42,28 @@ class Pixel_Image {
       : width_(width > 0 && height > 0 ? width : 0), height_(width > 0 && height > 0 ? height : 0),
         words_(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_)) {}
 
+  // Takes over storage holding at least width x height pixels, row after row (what lies
+  // beyond is dropped, and nothing is copied).
+  Pixel_Image(int width, int height, std::vector<std::uint32_t>&& words) {
+    const std::size_t n = width > 0 && height > 0 ? static_cast<std::size_t>(width) * static_cast<std::size_t>(height) : 0;
+    if (n == 0 || words.size() < n) return;
+    width_ = width;
+    height_ = height;
+    words.resize(n);
+    words_ = std::move(words);
+  }
+
+  // Another size; the storage is kept when the pixel count is the same (a screen that
+  // turned), and what it holds is left for the next frame to draw over.
+  void resize(int width, int height) {
+    if (width > 0 && height > 0 && static_cast<std::size_t>(width) * static_cast<std::size_t>(height) == words_.size()) {
+      width_ = width;
+      height_ = height;
+    } else {
+      *this = Pixel_Image(width, height);
+    }
+  }
+
   int width() const { return width_; }
   int height() const { return height_; }
   bool empty() const { return words_.empty(); }

@@ -5,6 +5,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "stage/base/assets.h"
+
 namespace velmora {
 
 namespace {
@@ -42,7 +44,7 @@ const std::string& App_Config::Analytics_Key_For(std::string_view platform_name)
   return platform_name == "Android" ? Analytics_Key_Android : Analytics_Key_Other;
 }
 
-std::filesystem::path Default_Config_File() { return std::filesystem::path(VELMORA_ASSET_DIR) / "config.json"; }
+std::filesystem::path Default_Config_File() { return stage::asset_path("config.json"); }
 
 App_Config Load_App_Config(const std::filesystem::path& file) {
   std::ifstream in(file);

@@ -1,5 +1,7 @@
 #include "velmora/core/properties.h"
 
+#include "stage/base/assets.h"
+
 namespace velmora {
 
 std::vector<Calculation_Icon> Default_Calculation_Icons() {
@@ -19,7 +21,7 @@ std::vector<Calculation_Icon> Default_Calculation_Icons() {
 }
 
 std::filesystem::path Font_File(std::string_view font_name) {
-  return std::filesystem::path(VELMORA_ASSET_DIR) / "fonts" / (std::string(font_name) + ".otf");
+  return stage::asset_path("fonts") / (std::string(font_name) + ".otf");
 }
 
 Properties::Properties(const App_Config& config, const Theme_Handler& themes)

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <fstream>
 
+#include "stage/base/assets.h"
 #include "velmora/core/user_settings.h"
 
 namespace velmora {
@@ -57,7 +58,7 @@ std::vector<std::string> Theme_Table::Alpha_Keys() const {
   return keys;
 }
 
-std::filesystem::path Default_Theme_Folder() { return std::filesystem::path(VELMORA_ASSET_DIR) / "themes"; }
+std::filesystem::path Default_Theme_Folder() { return stage::asset_path("themes"); }
 
 Theme_Handler::Theme_Handler(Save_Me& store, std::filesystem::path folder)
     : store_(store), folder_(std::move(folder)) {}

@@ -4,10 +4,12 @@
 #include <fstream>
 #include <vector>
 
+#include "stage/base/assets.h"
+
 namespace velmora {
 
 std::filesystem::path Default_Language_Folder() {
-  return std::filesystem::path(VELMORA_ASSET_DIR) / "languages";
+  return stage::asset_path("languages");
 }
 
 namespace {

@@ -5,12 +5,13 @@
 #include <algorithm>
 #include <string>
 
+#include "stage/base/assets.h"
 #include "stage/core/fonts.h"
 
 namespace stage {
 namespace {
 
-const std::string fonts_dir = std::string(VELMORA_ASSET_DIR) + "/fonts/";
+const std::string fonts_dir = stage::asset_path("fonts").string() + "/";
 
 TEST(Fonts, ShippedCffFontsOpenWithTheirMetrics) {
   for (const char* name : {"Inter-Medium.otf", "Inter-Black.otf"}) {
@@ -36,7 +37,7 @@ TEST(Fonts, ShippedCffFontsOpenWithTheirMetrics) {
   // The same file opened twice is two faces to a cache, whatever their addresses.
   EXPECT_NE(Font_Face::open(fonts_dir + "Inter-Medium.otf")->id(), Font_Face::open(fonts_dir + "Inter-Medium.otf")->id());
   EXPECT_FALSE(Font_Face::open(fonts_dir + "missing.otf"));
-  EXPECT_FALSE(Font_Face::open(std::string(VELMORA_ASSET_DIR) + "/images/Application_Sheet.json"));
+  EXPECT_FALSE(Font_Face::open(stage::asset_path("images/Application_Sheet.json").string()));
 }
 
 TEST(Fonts, PairsAreKernedAndTheWidthIsTheSumOfTheGlyphs) {

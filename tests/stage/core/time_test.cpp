@@ -162,3 +162,75 @@ TEST_F(TimeTest, OwnedTimersEndWithTheirOwner) {
   stage.advance(100);
   EXPECT_EQ(free_runs, 1);
 }
+
+// The host asks after every update whether to draw, and whether it may sleep.
+class IdleTest : public TimeTest {
+ protected:
+  // Draws what is pending, then moves time on: true when that time asked for a frame.
+  bool frame_needed_after(double ms) {
+    stage.mark_drawn();
+    stage.advance(ms);
+    return stage.needs_frame();
+  }
+};
+
+TEST_F(IdleTest, NothingMovingNeedsNoFrame) {
+  EXPECT_TRUE(stage.needs_frame());  // the first picture
+  stage.new_rect(stage.root(), 10, 10, 5, 5);
+  EXPECT_FALSE(frame_needed_after(5000));
+  EXPECT_FALSE(stage.animating());
+  EXPECT_FALSE(stage.next_due());
+}
+
+TEST_F(IdleTest, ATransitionNeedsFramesUntilItsEndIsDrawn) {
+  auto r = stage.new_rect(stage.root(), 0, 0, 5, 5);
+  stage.mark_drawn();
+  stage.transition_to(r, {.x = 100.f, .time = 100});
+  EXPECT_TRUE(stage.animating());
+  EXPECT_TRUE(frame_needed_after(50));
+  EXPECT_TRUE(stage.animating());
+  EXPECT_TRUE(frame_needed_after(60));  // the end, at x = 100
+  EXPECT_EQ(r->x, 100.f);
+  EXPECT_FALSE(stage.animating());
+  EXPECT_FALSE(frame_needed_after(1000));
+}
+
+TEST_F(IdleTest, WaitingTimersAndDelaysNeedNoFrameUntilTheyAreDue) {
+  auto r = stage.new_rect(stage.root(), 0, 0, 5, 5);
+  stage.transition_to(r, {.alpha = 0.f, .time = 100, .delay = 300});
+  stage.timer(200, [] {});
+  EXPECT_FALSE(stage.animating());
+  EXPECT_EQ(stage.next_due(), 200);
+  EXPECT_FALSE(frame_needed_after(199));
+  EXPECT_TRUE(frame_needed_after(1));  // the timer ran
+  EXPECT_EQ(stage.next_due(), 300);
+  EXPECT_FALSE(frame_needed_after(99));
+  EXPECT_TRUE(frame_needed_after(1));  // the fade began
+  EXPECT_TRUE(stage.animating());
+  EXPECT_FALSE(stage.next_due());
+}
+
+TEST_F(IdleTest, InputAndFrameListenersNeedAFrame) {
+  auto field = stage.new_text_field(stage.root(), 0, 0, 100, 20);
+  const std::vector<std::pair<const char*, std::function<void()>>> inputs = {
+      {"touch", [&] { stage.touch(Touch_Phase::began, 5, 5); }},
+      {"key", [&] { stage.key({"back", Key_Phase::down}); }},
+      {"turn", [&] { stage.rotate(Orientation::landscape_left); }},
+      {"text focus", [&] { stage.set_text_focus(field); }},
+      {"typing", [&] { stage.text_input("a"); }},
+      {"submit", [&] { stage.text_submit(); }},
+      {"deferred work", [&] { stage.defer([] {}); stage.flush_deferred(); }},
+      {"by hand", [&] { stage.invalidate(); }},
+  };
+  for (const auto& [name, input] : inputs) {
+    stage.mark_drawn();
+    input();
+    EXPECT_TRUE(stage.needs_frame()) << name;
+  }
+  const auto id = stage.on_frame([](double) {});
+  EXPECT_TRUE(stage.animating());
+  EXPECT_TRUE(frame_needed_after(20));
+  stage.remove_listener(id);
+  EXPECT_FALSE(stage.animating());
+  EXPECT_FALSE(frame_needed_after(20));
+}

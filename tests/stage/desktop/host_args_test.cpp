@@ -26,11 +26,12 @@ TEST(Host_Args, DefaultsToTheSimulatorAtPhoneSizeInPortrait) {
   EXPECT_EQ(o->device, "phone");
   EXPECT_TRUE(o->documents.empty());
   EXPECT_FALSE(o->platform);
+  EXPECT_TRUE(o->assets.empty());
 }
 
 TEST(Host_Args, ReadsTheHeadlessCommandLine) {
   auto o = parse({"--headless", "--documents", "docs", "--script", "flow.txt", "--shots", "out", "--size", "720x1280",
-                  "--orientation", "landscape", "--platform", "Android"});
+                  "--orientation", "landscape", "--platform", "Android", "--assets", "elsewhere/assets"});
   ASSERT_TRUE(o);
   EXPECT_TRUE(o->headless);
   EXPECT_EQ(o->documents, "docs");
@@ -41,6 +42,7 @@ TEST(Host_Args, ReadsTheHeadlessCommandLine) {
   EXPECT_TRUE(o->size_given);
   EXPECT_EQ(o->orientation, Orientation::landscape_left);
   EXPECT_EQ(o->platform, "Android");
+  EXPECT_EQ(o->assets, "elsewhere/assets");
 
   auto eq = parse({"--headless", "--script=flow.txt", "--size=100x200", "--orientation=portrait"});
   ASSERT_TRUE(eq);

@@ -144,6 +144,32 @@ TEST_F(Canvas_Test, TranslucentFillsBlendOverWhatLiesBeneathWithinTheClip) {
   EXPECT_TRUE(near(at(240, 240), blue)) << show(at(240, 240));
 }
 
+TEST_F(Canvas_Test, TranslucentFillsBlendExactlyAtEveryWidthAndInEveryBandOfRows) {
+  make(320, 480);  // one pixel a content unit
+  const Color under{0.2f, 0.6f, 1, 1}, over{1, 0.4f, 0, 0.3f};
+  rect(stage().root(), 0, 0, 320, 480, under);
+  // Widths round the steps a row is blended in, each fill on rows of its own.
+  const int widths[] = {1, 7, 8, 9, 17, 300};
+  for (int i = 0; i < 6; ++i) rect(stage().root(), 0, 10.f + 20 * i, static_cast<float>(widths[i]), 10, over);
+  rect(stage().root(), 319, 0, 1, 480, {0, 0, 0, 0.5f});  // down the whole frame, through every band
+  host->render();
+  auto mixed = [](float o, float u, float a) {
+    int w = static_cast<int>(std::lround(a * 255));
+    w += w >> 7;
+    return static_cast<std::uint8_t>((std::lround(o * 255) * w + std::lround(u * 255) * (256 - w)) >> 8);
+  };
+  const Pixel blended{mixed(over.r, under.r, over.a), mixed(over.g, under.g, over.a), mixed(over.b, under.b, over.a), 255};
+  const Pixel plain{mixed(0, under.r, 0), mixed(0, under.g, 0), mixed(0, under.b, 0), 255};
+  for (int i = 0; i < 6; ++i) {
+    const int y = 15 + 20 * i;
+    EXPECT_EQ(host->pixel(0, y), blended) << widths[i];
+    EXPECT_EQ(host->pixel(widths[i] - 1, y), blended) << widths[i];
+    EXPECT_EQ(host->pixel(widths[i], y), plain) << widths[i];
+  }
+  const Pixel darker{mixed(0, under.r, 0.5f), mixed(0, under.g, 0.5f), mixed(0, under.b, 0.5f), 255};
+  for (int y = 0; y < 480; ++y) ASSERT_EQ(host->pixel(319, y), darker) << y;
+}
+
 TEST_F(Canvas_Test, ClipRectsIntersectDownTheTree) {
   auto outer = stage().new_group(stage().root());
   outer->set_position(10, 10);

@@ -1,11 +1,23 @@
 // Image files to and from pixels.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <fstream>
+#include <iterator>
 
 #include <unistd.h>
 
 #include "stage/render/image_file.h"
+
+// The test's own PNG writer, to make files with each of PNG's row filters.
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#define STB_IMAGE_WRITE_STATIC
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wunused-function"
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+#pragma GCC diagnostic ignored "-Wsign-compare"
+#include <stb_image_write.h>
+#pragma GCC diagnostic pop
 
 namespace stage {
 namespace {
@@ -41,6 +53,39 @@ TEST_F(Image_File_Test, PngKeepsEveryPixelAndItsOpacityThroughARoundTrip) {
   ASSERT_EQ(back->height(), h);
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x) EXPECT_EQ(back->at(x, y), source.at(x, y)) << x << "," << y;
+}
+
+TEST_F(Image_File_Test, EveryRowFilterAndOtherKindsOfPngReadBackExactly) {
+  // Colours that change across and down, so that every filter predicts something.
+  const int w = 37, h = 23;
+  std::vector<std::uint8_t> rgba(static_cast<size_t>(w) * h * 4);
+  for (size_t i = 0; i < rgba.size(); ++i) rgba[i] = static_cast<std::uint8_t>((i * 7919u) ^ (i / 37 * 31u));
+  // None, sub, up, average, Paeth, and the writer's own choice row by row.
+  for (int filter : {0, 1, 2, 3, 4, -1}) {
+    stbi_write_force_png_filter = filter;
+    const auto file = dir / ("filter" + std::to_string(filter) + ".png");
+    ASSERT_TRUE(stbi_write_png(file.c_str(), w, h, 4, rgba.data(), w * 4));
+    const auto back = read_image(file);
+    ASSERT_TRUE(back) << filter;
+    ASSERT_EQ(back->width(), w);
+    ASSERT_EQ(back->height(), h);
+    EXPECT_EQ(std::memcmp(back->bytes(), rgba.data(), rgba.size()), 0) << "filter " << filter;
+  }
+  stbi_write_force_png_filter = -1;
+  // Without an alpha channel: opaque pixels of the same colours.
+  std::vector<std::uint8_t> rgb(static_cast<size_t>(w) * h * 3);
+  for (size_t i = 0; i < rgb.size(); ++i) rgb[i] = rgba[i / 3 * 4 + i % 3];
+  ASSERT_TRUE(stbi_write_png((dir / "rgb.png").c_str(), w, h, 3, rgb.data(), w * 3));
+  const auto opaque = read_image(dir / "rgb.png");
+  ASSERT_TRUE(opaque);
+  EXPECT_EQ(opaque->at(5, 7), (Rgba{rgba[(7 * w + 5) * 4], rgba[(7 * w + 5) * 4 + 1], rgba[(7 * w + 5) * 4 + 2], 255}));
+  // Cut short: nothing, rather than a picture with garbage in it.
+  std::ifstream in(dir / "filter4.png", std::ios::binary);
+  const std::string whole{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  for (size_t keep : {whole.size() / 2, whole.size() - 13, size_t{40}}) {
+    std::ofstream(dir / "cut.png", std::ios::binary) << whole.substr(0, keep);
+    EXPECT_FALSE(read_image(dir / "cut.png")) << keep;
+  }
 }
 
 TEST_F(Image_File_Test, WhatCannotBeReadOrWrittenIsReportedAndLeavesNoFile) {

@@ -4,12 +4,13 @@
 #include <algorithm>
 #include <cmath>
 
+#include "stage/base/assets.h"
 #include "stage/render/text_raster.h"
 
 namespace stage {
 namespace {
 
-const std::string fonts_dir = std::string(VELMORA_ASSET_DIR) + "/fonts/";
+const std::string fonts_dir = stage::asset_path("fonts").string() + "/";
 
 class Text_Raster_Test : public ::testing::Test {
  protected:

@@ -272,3 +272,26 @@ TEST_F(StartTest, TermsAcceptedOnADeviceThatCannotStoreThemStayAcceptedForTheRun
   EXPECT_FALSE(Flag("Help_Window_Active") || Flag("Help_Window_Transition"));
   fs::remove(documents);
 }
+
+TEST_F(StartTest, NothingIsDrawnWhileNothingMoves) {
+  Write_Settings(Accepted_Settings(1999));
+  Start();
+  auto frames_in = [&](double ms) {
+    const int before = host->frames_drawn();
+    for (int i = 0; i < static_cast<int>(ms / stage::Stage::frame_ms); ++i) host->frame();
+    return host->frames_drawn() - before;
+  };
+  EXPECT_GT(frames_in(1000), 10);  // the home list slides in
+  frames_in(3000);                 // and settles
+  EXPECT_EQ(frames_in(2000), 0);
+  // A tap on a row draws while the scene changes, then the new scene stands still too.
+  ASSERT_TRUE(host->tap_text("Circular Mils"));
+  EXPECT_GT(frames_in(1000), 10);
+  frames_in(5000);
+  EXPECT_EQ(frames_in(2000), 0);
+  // Turning draws again once, at the least.
+  host->rotate(stage::Orientation::landscape_left);
+  EXPECT_GT(frames_in(1000), 0);
+  frames_in(3000);
+  EXPECT_EQ(frames_in(2000), 0);
+}

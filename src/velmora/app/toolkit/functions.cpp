@@ -1,5 +1,6 @@
 #include "velmora/app/toolkit/functions.h"
 
+#include "stage/base/assets.h"
 #include "velmora/app/ui.h"
 
 namespace velmora {
@@ -7,7 +8,7 @@ namespace velmora {
 Functions::Functions(App& app) : app(app) {
   Reset_Hooks();
   Current_Orientation = Orientation_Name(app.Stage.orientation());
-  Application_Sheet = stage::Image_Sheet::load(VELMORA_ASSET_DIR "/images/Application_Sheet.png");
+  Application_Sheet = stage::Image_Sheet::load(stage::asset_path("images/Application_Sheet.png").string());
 
   const std::pair<const char*, std::function<bool()>> flags[] = {
       {"User_Alert_Active", [this] { return static_cast<bool>(User_Alert_Active); }},

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "stage/base/assets.h"
 #include "velmora/app/toolkit/functions.h"
 #include "velmora/app/ui.h"
 #include "velmora/reference/format.h"
@@ -219,7 +220,7 @@ void Functions::Setup_Calculation_Icon_Sheet() {
                      [](const auto& a, const auto& b) { return a.Caption < b.Caption; });
 
   auto sheet = std::make_shared<stage::Image_Sheet>();
-  sheet->path = VELMORA_ASSET_DIR "/images/Calculation_Icons.png";
+  sheet->path = stage::asset_path("images/Calculation_Icons.png").string();
   sheet->width = 480;
   sheet->height = 1200;
   for (const auto& e : entries)

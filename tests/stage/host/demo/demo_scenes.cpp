@@ -1,5 +1,6 @@
 #include "stage/host/demo/demo_scenes.h"
 
+#include "stage/base/assets.h"
 #include "stage/widgets/table_view.h"
 
 namespace demo {
@@ -103,7 +104,7 @@ class Widgets : public Scene {
     Stage& s = d_.stage;
     const Viewport& vp = s.viewport();
     const bool wide = vp.content_width > vp.content_height;
-    const std::string images = std::string(VELMORA_ASSET_DIR) + "/images/";
+    const std::string images = asset_path("images").string() + "/";
     auto app_sheet = Image_Sheet::load(images + "Application_Sheet.png");
     auto icons = Image_Sheet::load(images + "Calculation_Icons.png");
 
