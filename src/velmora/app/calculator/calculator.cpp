@@ -347,8 +347,11 @@ struct Calculator::State : std::enable_shared_from_this<State> {
 
     auto& fonts = S().fonts();
     const std::string& font = Regular_Font(app());
+    // Bounded, so that a font that measures nothing (one that could not be read) cannot
+    // keep this counting for ever.
+    constexpr int Longest_Display = 64;
     int length = 0;
-    while (fonts.measure(font, Smallest_Text, std::string(length + 1, '0')) < width) ++length;
+    while (length < Longest_Display && fonts.measure(font, Smallest_Text, std::string(length + 1, '0')) < width) ++length;
     calc.Max_String_Length = length;
 
     // The display's text made anew at the largest size, then fitted.
