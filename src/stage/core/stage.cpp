@@ -183,6 +183,18 @@ void Stage::flush_deferred() {
   flushing_ = false;
 }
 
+bool Stage::animating() const {
+  const bool moving = std::any_of(transitions_.begin(), transitions_.end(), [](const Running& r) { return !r.done; });
+  return moving || !frame_listeners_.empty() || !deferred_.empty();
+}
+
+std::optional<double> Stage::next_timer_due() const {
+  std::optional<double> due;
+  for (const auto& t : timers_)
+    if (!due || t.due < *due) due = t.due;
+  return due;
+}
+
 void Stage::update() {
   const double target = std::max(now_, clock_.now_ms());
   // Timers and transition ends run in the order of their times, each at its own time,

@@ -68,6 +68,7 @@ class Stage {
 
   // --- display ---
   Group& root() { return *root_; }
+  const Group& root() const { return *root_; }
   Font_Registry& fonts() { return *fonts_; }
   const std::shared_ptr<Font_Registry>& font_registry() const { return fonts_; }
   Ref<Group> new_group(Group& parent);
@@ -113,6 +114,13 @@ class Stage {
 
   void defer(std::function<void()> fn);
   void flush_deferred();
+
+  // --- idling: a host may sleep and draw nothing while the stage is still ---
+  // Something changes with time alone: a transition runs or waits out its delay, a
+  // frame listener is registered, or deferred work is queued.
+  bool animating() const;
+  // When the earliest timer is due, in the stage's time; nothing when none waits.
+  std::optional<double> next_timer_due() const;
 
   // --- touch ---
   // Delivers a touch at content coordinates. Returns true when an object took it.
