@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(build-essential cmake pkg-config
-          libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev
+          libsdl2-dev libstb-dev
           nlohmann-json3-dev libgtest-dev googletest)
 # The web build and its browser tests: emscripten (no ports), stb, Chromium, node.
 packages+=(emscripten libstb-dev chromium)

@@ -2,7 +2,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "stage/host/run_host.h"
+#include "stage/desktop/run_host.h"
 #include "velmora/app/app.h"
 #include "velmora/reference/cli.h"
 

@@ -1,11 +1,9 @@
 #include "stage/host/headless_host.h"
 
-#include <SDL_image.h>
-
 #include <cstdlib>
-#include <cstring>
 #include <system_error>
 
+#include "stage/render/image_file.h"
 
 namespace stage {
 
@@ -45,8 +43,6 @@ Headless_Host::~Headless_Host() {
   app_.reset();  // the application goes first: it may still hold the stage's objects
   context_.reset();
   canvas_.reset();
-  if (renderer_) SDL_DestroyRenderer(renderer_);
-  if (surface_) SDL_FreeSurface(surface_);
   stage_.reset();
   if (own_documents_) {
     std::error_code ec;
@@ -132,54 +128,25 @@ bool Headless_Host::text_visible(const std::string& text) {
   return find_visible_text(texts, text) != nullptr;
 }
 
-void Headless_Host::ensure_target() {
+const Pixel_Image* Headless_Host::render() {
   const Viewport& vp = stage_->viewport();
   const int w = std::max(1, vp.pixel_width), h = std::max(1, vp.pixel_height);
-  if (surface_ && surface_->w == w && surface_->h == h) return;
-  // The screen turned (or this is the first frame): a new surface and a renderer for it.
-  // The canvas moves over with what it has loaded, so the next frame does not stall.
-  if (canvas_) canvas_->retarget(nullptr, nullptr);
-  if (renderer_) SDL_DestroyRenderer(renderer_);
-  if (surface_) SDL_FreeSurface(surface_);
-  renderer_ = nullptr;
-  surface_ = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
-  if (surface_) renderer_ = SDL_CreateSoftwareRenderer(surface_);
-  if (!renderer_) {
-    canvas_.reset();
-    return;
-  }
-  if (canvas_) {
-    canvas_->retarget(renderer_, surface_);
-  } else {
-    canvas_ = std::make_unique<Canvas>(renderer_);
-    canvas_->set_target(surface_);
-  }
-}
-
-SDL_Surface* Headless_Host::render() {
-  ensure_target();
-  if (!canvas_) return nullptr;
-  canvas_->draw(*stage_);
-  SDL_RenderPresent(renderer_);
-  return surface_;
+  // The screen turned (or this is the first frame): new pixels. The canvas keeps what
+  // it has loaded, so the next frame does not stall.
+  if (frame_.width() != w || frame_.height() != h) frame_ = Pixel_Image(w, h);
+  if (!canvas_) canvas_ = std::make_unique<Canvas>();
+  canvas_->draw(*stage_, frame_.buffer());
+  return &frame_;
 }
 
 bool Headless_Host::screenshot(const std::filesystem::path& png) {
-  SDL_Surface* s = render();
-  if (!s) return false;
-  std::error_code ec;
-  if (png.has_parent_path()) std::filesystem::create_directories(png.parent_path(), ec);
-  return IMG_SavePNG(s, png.string().c_str()) == 0;
+  const Pixel_Image* frame = render();
+  return frame && write_png(frame->buffer(), png);
 }
 
 Pixel Headless_Host::pixel(int x, int y) const {
-  if (!surface_ || x < 0 || y < 0 || x >= surface_->w || y >= surface_->h) return {};
-  const auto* row = static_cast<const Uint8*>(surface_->pixels) + static_cast<size_t>(y) * surface_->pitch;
-  Uint32 value = 0;
-  std::memcpy(&value, row + static_cast<size_t>(x) * 4, 4);
-  Pixel p;
-  SDL_GetRGBA(value, surface_->format, &p.r, &p.g, &p.b, &p.a);
-  return p;
+  if (x < 0 || y < 0 || x >= frame_.width() || y >= frame_.height()) return {};
+  return frame_.at(x, y);
 }
 
 }  // namespace stage

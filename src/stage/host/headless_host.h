@@ -1,6 +1,6 @@
 #pragma once
-// The headless host: the application on a manual clock, drawn by SDL's software
-// renderer into a surface. Needs no display; tests and the script driver use it to
+// The headless host: the application on a manual clock, drawn by the canvas into
+// pixels of its own. Needs no display and no window system; tests and the script driver use it to
 // drive the real application in-process and to take PNG screenshots.
 //
 //   stage::Headless_Host host({.width = 1080, .height = 1920, .documents = dir});
@@ -8,8 +8,6 @@
 //   host.advance(2000);
 //   host.tap_text("Results");
 //   host.screenshot("results.png");
-
-#include <SDL.h>
 
 #include <filesystem>
 #include <memory>
@@ -19,8 +17,9 @@
 
 #include "stage/core/stage.h"
 #include "stage/host/app_context.h"
-#include "stage/host/canvas.h"
+#include "stage/render/canvas.h"
 #include "stage/host/screen_texts.h"
+#include "stage/render/pixels.h"
 #include "stage/services/recording_services.h"
 
 namespace stage {
@@ -34,10 +33,7 @@ struct Headless_Options {
   std::optional<std::string> platform{};  // platform name the application is told
 };
 
-struct Pixel {
-  Uint8 r = 0, g = 0, b = 0, a = 0;
-  friend bool operator==(const Pixel&, const Pixel&) = default;
-};
+using Pixel = Rgba;
 
 class Headless_Host {
  public:
@@ -80,15 +76,13 @@ class Headless_Host {
   std::string dump() { return dump_screen(*stage_, flags_); }
 
   // Draws the current frame and returns it (owned by the host, valid until the next render).
-  SDL_Surface* render();
+  const Pixel_Image* render();
   bool screenshot(const std::filesystem::path& png);
-  // A pixel of the last rendered frame.
+  // A pixel of the last rendered frame (all zero outside it).
   Pixel pixel(int x, int y) const;
   Canvas* canvas() { return canvas_.get(); }
 
  private:
-  void ensure_target();
-
   Manual_Clock clock_;
   std::unique_ptr<Stage> stage_;
   Recording_Services services_;
@@ -98,8 +92,7 @@ class Headless_Host {
   bool own_documents_ = false;
   std::unique_ptr<App_Context> context_;
   std::shared_ptr<void> app_;
-  SDL_Surface* surface_ = nullptr;
-  SDL_Renderer* renderer_ = nullptr;
+  Pixel_Image frame_;
   std::unique_ptr<Canvas> canvas_;
 };
 

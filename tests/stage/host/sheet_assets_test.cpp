@@ -2,8 +2,6 @@
 // inside the image and of the sizes the app draws them at, transparent placeholders, and
 // control pieces whose joining edges match so the faces tile without a seam.
 
-#include <SDL.h>
-#include <SDL_image.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -16,6 +14,8 @@
 #include <string>
 #include <tuple>
 #include <vector>
+
+#include "stage/render/image_file.h"
 
 namespace {
 
@@ -152,22 +152,12 @@ TEST(SheetAssets, IconSheetHasOneFramePerIconAndTheEmblemAtItsPlace) {
 class SheetPixels : public ::testing::TestWithParam<int> {
  protected:
   struct Image {
-    std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)> surface{nullptr, SDL_FreeSurface};
-    uint32_t at(int x, int y) const {
-      const auto* row = static_cast<const uint8_t*>(surface->pixels) + y * surface->pitch;
-      return reinterpret_cast<const uint32_t*>(row)[x];
-    }
-    uint8_t alpha(int x, int y) const { return uint8_t(at(x, y) >> 24); }  // ARGB8888
+    std::optional<stage::Pixel_Image> surface;
+    uint32_t at(int x, int y) const { return surface->buffer().row(y)[x]; }
+    uint8_t alpha(int x, int y) const { return surface->at(x, y).a; }
   };
 
-  static Image load(const std::string& path) {
-    Image img;
-    SDL_Surface* raw = IMG_Load(path.c_str());
-    if (!raw) return img;
-    img.surface.reset(SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ARGB8888, 0));
-    SDL_FreeSurface(raw);
-    return img;
-  }
+  static Image load(const std::string& path) { return {stage::read_image(path)}; }
 
   static bool close(uint32_t a, uint32_t b) {
     for (int shift = 0; shift < 32; shift += 8)
@@ -180,7 +170,7 @@ TEST_P(SheetPixels, PlaceholdersAreEmptyAndEveryOtherFrameIsDrawn) {
   const int s = GetParam();
   const Sheet d = load_description("Application_Sheet");
   const Image img = load(variant("Application_Sheet", s));
-  ASSERT_TRUE(img.surface) << IMG_GetError();
+  ASSERT_TRUE(img.surface) << "cannot decode the sheet";
   for (int n = 1; n <= int(d.frames.size()); ++n) {
     const Rect& f = d.frames[n - 1];
     int opaque = 0;
@@ -200,7 +190,7 @@ TEST_P(SheetPixels, ControlPiecesJoinWithoutASeam) {
   const int s = GetParam();
   const Sheet d = load_description("Application_Sheet");
   const Image img = load(variant("Application_Sheet", s));
-  ASSERT_TRUE(img.surface) << IMG_GetError();
+  ASSERT_TRUE(img.surface) << "cannot decode the sheet";
   auto column = [&](int frame, bool right) {
     const Rect& f = d.frames[frame - 1];
     std::vector<uint32_t> c;
@@ -259,7 +249,7 @@ TEST_P(SheetPixels, IconFramesKeepATransparentBorder) {
   const int s = GetParam();
   const Sheet d = load_description("Calculation_Icons");
   const Image img = load(variant("Calculation_Icons", s));
-  ASSERT_TRUE(img.surface) << IMG_GetError();
+  ASSERT_TRUE(img.surface) << "cannot decode the sheet";
   const int border = 2 * s;
   for (int n = 1; n <= int(d.frames.size()); ++n) {
     const Rect& f = d.frames[n - 1];

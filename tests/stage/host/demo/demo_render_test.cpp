@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 
 #include "stage/host/demo/demo_scenes.h"
 #include "stage/host/headless_host.h"
@@ -16,7 +17,7 @@ std::filesystem::path shots_dir() {
 }
 
 bool near(const Pixel& p, const Color& c, int tolerance = 3) {
-  auto ok = [&](Uint8 v, float f) {
+  auto ok = [&](std::uint8_t v, float f) {
     return std::abs(static_cast<int>(v) - static_cast<int>(std::lround(f * 255))) <= tolerance;
   };
   return ok(p.r, c.r) && ok(p.g, c.g) && ok(p.b, c.b);

@@ -2,8 +2,8 @@
 
 #include <SDL.h>
 
-#include "stage/host/run_host.h"
-#include "stage/host/simulator.h"
+#include "stage/desktop/run_host.h"
+#include "stage/desktop/simulator.h"
 
 namespace stage {
 namespace {

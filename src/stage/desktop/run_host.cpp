@@ -1,4 +1,4 @@
-#include "stage/host/run_host.h"
+#include "stage/desktop/run_host.h"
 
 #include <cstdio>
 #include <fstream>
@@ -7,7 +7,7 @@
 
 #include "stage/host/headless_host.h"
 #include "stage/host/script_driver.h"
-#include "stage/host/simulator.h"
+#include "stage/desktop/simulator.h"
 
 namespace stage {
 

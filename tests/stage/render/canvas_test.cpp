@@ -1,17 +1,14 @@
 // The canvas drawn by the headless host, checked pixel by pixel.
 #include <gtest/gtest.h>
 
-#include <SDL.h>
-#include <SDL_image.h>
-
 #include <cmath>
-#include <cstring>
 #include <fstream>
 
 #include <unistd.h>
 
-#include "stage/host/capture.h"
 #include "stage/host/headless_host.h"
+#include "stage/render/capture.h"
+#include "stage/render/image_file.h"
 
 namespace stage {
 namespace {
@@ -19,7 +16,7 @@ namespace {
 constexpr Color red{1, 0, 0, 1}, green{0, 1, 0, 1}, blue{0, 0, 1, 1}, white{1, 1, 1, 1};
 
 bool near(const Pixel& p, const Color& c, int tolerance = 3) {
-  auto ok = [&](Uint8 v, float f) { return std::abs(static_cast<int>(v) - static_cast<int>(std::lround(f * 255))) <= tolerance; };
+  auto ok = [&](std::uint8_t v, float f) { return std::abs(static_cast<int>(v) - static_cast<int>(std::lround(f * 255))) <= tolerance; };
   return ok(p.r, c.r) && ok(p.g, c.g) && ok(p.b, c.b);
 }
 
@@ -252,13 +249,16 @@ TEST_F(Canvas_Test, TextTexturesNoLongerDrawnAreReleased) {
 
 // A sheet of two 10 x 10 frames: red and blue at 1x, green and white at 2x.
 std::shared_ptr<const Image_Sheet> write_sheet(const std::filesystem::path& dir) {
-  auto save = [](const std::filesystem::path& p, int scale, Uint32 left, Uint32 right) {
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 20 * scale, 10 * scale, 32, SDL_PIXELFORMAT_RGBA32);
-    SDL_Rect l{0, 0, 10 * scale, 10 * scale}, r{10 * scale, 0, 10 * scale, 10 * scale};
-    SDL_FillRect(s, &l, SDL_MapRGBA(s->format, left >> 24, (left >> 16) & 255, (left >> 8) & 255, 255));
-    SDL_FillRect(s, &r, SDL_MapRGBA(s->format, right >> 24, (right >> 16) & 255, (right >> 8) & 255, 255));
-    IMG_SavePNG(s, p.string().c_str());
-    SDL_FreeSurface(s);
+  auto save = [](const std::filesystem::path& p, int scale, std::uint32_t left, std::uint32_t right) {
+    Pixel_Image image(20 * scale, 10 * scale);
+    const Pixel_Buffer b = image.buffer();
+    for (int y = 0; y < b.height; ++y)
+      for (int x = 0; x < b.width; ++x) {
+        const std::uint32_t c = x < 10 * scale ? left : right;  // 0xRRGGBB00
+        std::uint8_t* px = b.pixels + y * b.stride + x * 4;
+        px[0] = c >> 24, px[1] = (c >> 16) & 255, px[2] = (c >> 8) & 255, px[3] = 255;
+      }
+    ASSERT_TRUE(write_png(b, p));
   };
   std::filesystem::create_directories(dir);
   save(dir / "sheet.png", 1, 0xff000000, 0x0000ff00);
@@ -360,23 +360,14 @@ TEST_F(Canvas_Test, CapturesOutsideTheFrameLoopShowTheSamePicture) {
   ASSERT_TRUE(capture_png(stage(), dir / "direct.png"));
   host->render();
   for (const char* name : {"app.png", "direct.png"}) {
-    SDL_Surface* loaded = IMG_Load((dir / name).string().c_str());
+    const auto loaded = read_image(dir / name);
     ASSERT_TRUE(loaded) << name;
-    SDL_Surface* s = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
-    SDL_FreeSurface(loaded);
-    ASSERT_EQ(s->w, 1080);
-    ASSERT_EQ(s->h, 1920);
+    ASSERT_EQ(loaded->width(), 1080);
+    ASSERT_EQ(loaded->height(), 1920);
     int differing = 0;
-    for (int y = 0; y < s->h; y += 7)
-      for (int x = 0; x < s->w; x += 7) {
-        Uint32 v;
-        std::memcpy(&v, static_cast<Uint8*>(s->pixels) + y * s->pitch + x * 4, 4);
-        Pixel p;
-        SDL_GetRGBA(v, s->format, &p.r, &p.g, &p.b, &p.a);
-        differing += !(p == host->pixel(x, y));
-      }
+    for (int y = 0; y < loaded->height(); y += 7)
+      for (int x = 0; x < loaded->width(); x += 7) differing += !(loaded->at(x, y) == host->pixel(x, y));
     EXPECT_EQ(differing, 0) << name;
-    SDL_FreeSurface(s);
   }
   std::filesystem::remove_all(dir);
 }

@@ -1,15 +1,14 @@
-#include "stage/host/simulator.h"
+#include "stage/desktop/simulator.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <map>
 
-#include "stage/host/canvas.h"
-#include "stage/host/capture.h"
+#include "stage/render/canvas.h"
+#include "stage/render/capture.h"
 #include "stage/services/desktop_services.h"
 #include "stage/services/storage.h"
 
@@ -107,7 +106,6 @@ int run_simulator(const Simulator_Options& options, const App_Starter& start) {
     std::fprintf(stderr, "The simulator window cannot open: %s\n", SDL_GetError());
     return 2;
   }
-  IMG_Init(IMG_INIT_PNG);
 
   std::filesystem::path documents = options.documents;
   if (documents.empty()) documents = storage::default_folder();
@@ -148,7 +146,12 @@ int run_simulator(const Simulator_Options& options, const App_Starter& start) {
     SDL_StopTextInput();  // on until a text field takes the keyboard
 
     {
-      auto canvas = std::make_unique<Canvas>(renderer);
+      // The canvas draws each frame into pixels of its own; the window shows them
+      // through one streaming texture, so it shows exactly what the headless host
+      // and the browser show.
+      auto canvas = std::make_unique<Canvas>();
+      Pixel_Image frame;
+      SDL_Texture* texture = nullptr;
       App_Context context{stage, services, system, documents, flags};
       context.capture_screen = [&stage](const std::filesystem::path& png) { return capture_png(stage, png); };
       std::shared_ptr<void> app = start ? start(context) : nullptr;
@@ -261,13 +264,26 @@ int run_simulator(const Simulator_Options& options, const App_Starter& start) {
 
         stage.update();
         if (stage.exit_requested() || services.exit_requested()) running = false;
-        canvas->draw(stage, window_viewport());
+        const Viewport vp = window_viewport();
+        const int fw = std::max(1, vp.pixel_width), fh = std::max(1, vp.pixel_height);
+        if (frame.width() != fw || frame.height() != fh) {
+          frame = Pixel_Image(fw, fh);
+          if (texture) SDL_DestroyTexture(texture);
+          texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING, fw, fh);
+        }
+        canvas->draw(stage, vp, frame.buffer());
+        if (texture) {
+          const Pixel_Buffer pixels = frame.buffer();
+          SDL_UpdateTexture(texture, nullptr, pixels.pixels, pixels.stride);
+          SDL_RenderCopy(renderer, texture, nullptr, nullptr);
+        }
         SDL_RenderPresent(renderer);
         const double spent = clock.now_ms() - frame_start;
         if (spent < Stage::frame_ms) SDL_Delay(static_cast<Uint32>(Stage::frame_ms - spent));
       }
       app.reset();
       canvas.reset();
+      if (texture) SDL_DestroyTexture(texture);
     }
     SDL_DestroyRenderer(renderer);
     SDL_DestroyWindow(window);

@@ -1,5 +1,5 @@
 #pragma once
-// Draws a stage once into a fresh surface, for screenshots outside the frame loop.
+// Draws a stage once into fresh pixels, for screenshots outside the frame loop.
 
 #include <filesystem>
 

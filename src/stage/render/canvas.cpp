@@ -1,0 +1,421 @@
+#include "stage/render/canvas.h"
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+
+#include "stage/render/image_file.h"
+
+namespace stage {
+
+struct Canvas::Frame_State {
+  Transform transform;  // the object's frame to content units
+  float alpha = 1;      // product of the opacities above
+  bool clipped = false;
+  Box clip;  // pixels, when clipped
+};
+
+namespace {
+
+using u32 = std::uint32_t;
+
+u32 channel(float v) { return static_cast<u32>(std::lround(std::clamp(v, 0.f, 1.f) * 255)); }
+
+// An opaque pixel word (0xAABBGGRR) of a colour.
+u32 opaque_word(const Color& c) { return 0xff000000u | channel(c.b) << 16 | channel(c.g) << 8 | channel(c.r); }
+
+// Content rectangle to pixels, rounding each edge so that neighbouring boxes abut.
+template <typename B>
+B to_pixels(const Viewport& vp, const Rect_F& r) {
+  const int l = static_cast<int>(std::lround(vp.to_pixel_x(r.x)));
+  const int t = static_cast<int>(std::lround(vp.to_pixel_y(r.y)));
+  const int rr = static_cast<int>(std::lround(vp.to_pixel_x(r.right())));
+  const int b = static_cast<int>(std::lround(vp.to_pixel_y(r.bottom())));
+  return {l, t, std::max(0, rr - l), std::max(0, b - t)};
+}
+
+template <typename B>
+B intersect(const B& a, const B& b) {
+  const int l = std::max(a.x, b.x), t = std::max(a.y, b.y);
+  const int r = std::min(a.x + a.w, b.x + b.w), bo = std::min(a.y + a.h, b.y + b.h);
+  if (r <= l || bo <= t) return {0, 0, 0, 0};
+  return {l, t, r - l, bo - t};
+}
+
+// Blends a colour over a pixel with a weight of 0 ... 256, two channels at a time.
+inline u32 blend(u32 q, u32 src_rb, u32 src_g, u32 a) {
+  const u32 na = 256 - a;
+  const u32 rb = ((src_rb * a + (q & 0xff00ffu) * na) >> 8) & 0xff00ffu;
+  const u32 g = ((src_g * a + (q & 0xff00u) * na) >> 8) & 0xff00u;
+  return 0xff000000u | rb | g;
+}
+
+}  // namespace
+
+void Canvas::draw(Stage& stage, const Pixel_Buffer& target) { draw(stage, stage.viewport(), target); }
+
+Canvas::Box Canvas::drawable(const Box& r) const {
+  Box area{0, 0, target_.width, target_.height};
+  if (has_clip_) area = intersect(area, clip_);
+  return intersect(area, r);
+}
+
+void Canvas::draw(Stage& stage, const Viewport& viewport, const Pixel_Buffer& target) {
+  if (target.empty()) return;
+  target_ = target;
+  vp_ = viewport;
+  stage_ = &stage;
+  ++draw_count_;
+  has_clip_ = false;
+  const u32 clear = opaque_word(clear_color);
+  for (int y = 0; y < target_.height; ++y) std::fill_n(target_.row(y), target_.width, clear);
+  Frame_State top;
+  draw_object(stage.root(), top);
+  has_clip_ = false;
+  evict_unused();
+  stage_ = nullptr;
+  target_ = {};
+}
+
+void Canvas::draw_object(const Object& o, const Frame_State& parent) {
+  if (!o.visible || o.alpha <= 0) return;
+  Frame_State f = parent;
+  f.transform = parent.transform.then(Transform{o.x, o.y, o.x_scale, o.y_scale});
+  f.alpha = parent.alpha * std::min(o.alpha, 1.f);
+  if (f.alpha <= 0) return;
+
+  if (auto* g = dynamic_cast<const Group*>(&o)) {
+    if (g->clip) {
+      Box c = to_pixels<Box>(vp_, f.transform.apply(*g->clip));
+      if (f.clipped) c = intersect(c, f.clip);
+      if (c.w <= 0 || c.h <= 0) return;  // nothing of the group can show
+      f.clipped = true;
+      f.clip = c;
+      has_clip_ = true;
+      clip_ = c;
+    }
+    for (const auto& child : g->children()) draw_object(*child, f);
+    if (g->clip) {
+      has_clip_ = parent.clipped;
+      clip_ = parent.clip;
+    }
+    return;
+  }
+  if (auto* r = dynamic_cast<const Rect*>(&o)) return draw_rect(*r, f);
+  if (auto* t = dynamic_cast<const Text*>(&o)) return draw_text(*t, f);
+  if (auto* i = dynamic_cast<const Image*>(&o)) return draw_image(*i, f);
+  if (auto* tf = dynamic_cast<const Text_Field*>(&o)) return draw_field(*tf, f);
+}
+
+void Canvas::fill(const Box& r, const Color& c, float alpha) {
+  const float a = c.a * alpha;
+  if (r.w <= 0 || r.h <= 0 || a <= 0) return;
+  const Box box = drawable(r);
+  if (box.w <= 0 || box.h <= 0) return;
+  u32 weight = channel(a);
+  if (weight == 0) return;
+  // An opaque fill needs no blending: a plain store of one word.
+  if (weight == 255) {
+    const u32 word = opaque_word(c);
+    for (int y = box.y; y < box.y + box.h; ++y) std::fill_n(target_.row(y) + box.x, box.w, word);
+    return;
+  }
+  weight += weight >> 7;  // 0 ... 256
+  const u32 src_rb = channel(c.b) << 16 | channel(c.r), src_g = channel(c.g) << 8;
+  for (int y = box.y; y < box.y + box.h; ++y) {
+    u32* row = target_.row(y) + box.x;
+    for (int x = 0; x < box.w; ++x) row[x] = blend(row[x], src_rb, src_g, weight);
+  }
+}
+
+void Canvas::draw_rect(const Rect& r, const Frame_State& f) {
+  const Rect_F box = f.transform.apply(r.local_box());
+  const Box px = to_pixels<Box>(vp_, box);
+  if (r.has_fill) fill(px, r.fill, f.alpha);
+  if (r.stroke_width <= 0 || r.stroke.a <= 0) return;
+
+  // The outline is centred on the box's edge, as wide as stroke_width content units,
+  // and never thinner than one pixel. Four bands that do not overlap, so a
+  // translucent outline has even corners.
+  const float sw = r.stroke_width * vp_.scale * (std::fabs(f.transform.sx) + std::fabs(f.transform.sy)) / 2;
+  const int th = std::max(1, static_cast<int>(std::lround(sw)));
+  const int l = static_cast<int>(std::lround(vp_.to_pixel_x(box.x) - sw / 2));
+  const int t = static_cast<int>(std::lround(vp_.to_pixel_y(box.y) - sw / 2));
+  const int rr = std::max(l + 1, static_cast<int>(std::lround(vp_.to_pixel_x(box.right()) + sw / 2)));
+  const int b = std::max(t + 1, static_cast<int>(std::lround(vp_.to_pixel_y(box.bottom()) + sw / 2)));
+  const int w = rr - l, h = b - t;
+  if (2 * th >= w || 2 * th >= h) {
+    fill({l, t, w, h}, r.stroke, f.alpha);
+    return;
+  }
+  fill({l, t, w, th}, r.stroke, f.alpha);
+  fill({l, b - th, w, th}, r.stroke, f.alpha);
+  fill({l, t + th, th, h - 2 * th}, r.stroke, f.alpha);
+  fill({rr - th, t + th, th, h - 2 * th}, r.stroke, f.alpha);
+}
+
+const Text_Mask* Canvas::text_mask(Font_Registry& fonts, const std::string& font, float pixel_size, float x_stretch,
+                                   const std::string& text) {
+  if (text.empty() || !(pixel_size > 0)) return nullptr;
+  // Sizes to a sixty-fourth of a pixel: the same text at the same size is one mask.
+  auto key = std::make_tuple(font, static_cast<std::int32_t>(std::lround(pixel_size * 64)),
+                             static_cast<std::int32_t>(std::lround(x_stretch * 4096)), text);
+  auto it = texts_.find(key);
+  if (it == texts_.end()) {
+    Cached_Text made;
+    if (const Font_Face* face = fonts.face(font)) made.mask = glyphs_.line(*face, text, pixel_size, x_stretch);
+    it = texts_.emplace(std::move(key), std::move(made)).first;
+  }
+  it->second.last_used = draw_count_;
+  return it->second.mask.line_height > 0 ? &it->second.mask : nullptr;
+}
+
+void Canvas::blit_mask(const Text_Mask& mask, int x, int y, const Color& c, float alpha) {
+  const Box at{x + mask.left, y + mask.top, mask.width, mask.height};
+  const Box box = drawable(at);
+  if (box.w <= 0 || box.h <= 0) return;
+  u32 am = channel(c.a * alpha);
+  if (am == 0) return;
+  am += am >> 7;  // 0 ... 256
+  const u32 src_rb = channel(c.b) << 16 | channel(c.r), src_g = channel(c.g) << 8;
+  for (int row = 0; row < box.h; ++row) {
+    const std::uint8_t* s =
+        mask.alpha.data() + static_cast<size_t>(box.y - at.y + row) * mask.width + (box.x - at.x);
+    u32* d = target_.row(box.y + row) + box.x;
+    for (int i = 0; i < box.w; ++i) {
+      u32 a = (s[i] * am) >> 8;
+      a += a >> 7;
+      d[i] = blend(d[i], src_rb, src_g, a);
+    }
+  }
+}
+
+void Canvas::draw_text(const Text& t, const Frame_State& f) {
+  const Text_Layout& layout = t.layout();
+  if (layout.lines.empty()) return;
+  const float sy = std::fabs(f.transform.sy), sx = std::fabs(f.transform.sx);
+  const float px_per_unit_y = vp_.scale * sy, px_per_unit_x = vp_.scale * sx;
+  const float pixel_size = t.font_size() * px_per_unit_y;
+  if (pixel_size < 0.5f || px_per_unit_x <= 0) return;
+  const float x_stretch = px_per_unit_x / px_per_unit_y;  // 1 unless scaled unevenly
+
+  const Rect_F box = f.transform.apply(t.local_box());
+  const float left = vp_.to_pixel_x(box.x), top = vp_.to_pixel_y(box.y);
+  const float box_w = box.w * vp_.scale;
+  // The embossed look: highlight one unit below, shadow one unit above the glyphs.
+  const int emboss = std::max(1, static_cast<int>(std::lround(px_per_unit_y)));
+
+  for (size_t i = 0; i < layout.lines.size(); ++i) {
+    const Text_Mask* mask = text_mask(t.fonts(), t.font(), pixel_size, x_stretch, layout.lines[i].text);
+    if (!mask) continue;
+    float x = left;
+    if (t.align == Text_Align::center) x = left + (box_w - mask->advance) / 2;
+    else if (t.align == Text_Align::right) x = left + box_w - mask->advance;
+    const int ix = static_cast<int>(std::lround(x));
+    const int iy = static_cast<int>(std::lround(top + static_cast<float>(i) * layout.line_height * px_per_unit_y));
+    if (t.embossed) {
+      blit_mask(*mask, ix, iy - emboss, t.emboss_shadow, f.alpha);
+      blit_mask(*mask, ix, iy + emboss, t.emboss_highlight, f.alpha);
+    }
+    blit_mask(*mask, ix, iy, t.color, f.alpha);
+  }
+}
+
+const Pixel_Image* Canvas::image(const std::string& path) {
+  auto it = images_.find(path);
+  if (it == images_.end()) {
+    std::unique_ptr<Pixel_Image> made;
+    std::error_code ec;
+    if (std::filesystem::is_regular_file(path, ec)) {
+      if (auto decoded = read_image(path)) made = std::make_unique<Pixel_Image>(std::move(*decoded));
+    }
+    it = images_.emplace(path, std::move(made)).first;  // a missing file is remembered, not retried every frame
+  }
+  return it->second.get();
+}
+
+void Canvas::blit_image(const Pixel_Image& src, const Box& from, int x, int y, const Color& tint, float alpha) {
+  const Box box = drawable({x, y, from.w, from.h});
+  if (box.w <= 0 || box.h <= 0) return;
+  const u32 am = channel(tint.a * alpha), rm = channel(tint.r), gm = channel(tint.g), bm = channel(tint.b);
+  if (am == 0) return;
+  const int sx0 = from.x + (box.x - x), sy0 = from.y + (box.y - y);
+  const u32 am256 = am + (am >> 7);  // 0 ... 256
+  const Pixel_Buffer pixels = src.buffer();
+  // Images are mostly drawn untinted: then the pixel's own colour blends, two channels
+  // at once and without branches, which the compiler vectorises.
+  const bool white = rm == 255 && gm == 255 && bm == 255;
+  for (int row = 0; row < box.h; ++row) {
+    const u32* s = pixels.row(sy0 + row) + sx0;
+    u32* d = target_.row(box.y + row) + box.x;
+    if (white) {
+      for (int i = 0; i < box.w; ++i) {
+        const u32 p = s[i];
+        u32 a = ((p >> 24) * am256) >> 8;
+        a += a >> 7;
+        d[i] = blend(d[i], p & 0xff00ffu, p & 0xff00u, a);
+      }
+    } else {
+      for (int i = 0; i < box.w; ++i) {
+        const u32 p = s[i];
+        u32 a = ((p >> 24) * am256) >> 8;
+        a += a >> 7;
+        // The pixel's colour times the tint.
+        const u32 pr = ((p & 255) * rm + 127) / 255, pg = ((p >> 8 & 255) * gm + 127) / 255,
+                  pb = ((p >> 16 & 255) * bm + 127) / 255;
+        d[i] = blend(d[i], pb << 16 | pr, pg << 8, a);
+      }
+    }
+  }
+}
+
+void Canvas::draw_image(const Image& img, const Frame_State& f) {
+  if (!img.sheet) return;
+  const Frame_Rect* frame = img.sheet->frame(img.frame);
+  if (!frame) return;
+  // The variant the screen asks for, or the next smaller one that exists.
+  const Pixel_Image* pixels = nullptr;
+  int variant = vp_.image_variant >= 4 ? 4 : vp_.image_variant >= 2 ? 2 : 1;
+  for (; variant >= 1; variant /= 2) {
+    pixels = image(img.sheet->variant_path(variant));
+    if (pixels) break;
+  }
+  if (!pixels) return;
+  // Frames are given in the 1x sheet's pixels; a variant is that sheet scaled up.
+  const double factor = img.sheet->width > 0 ? static_cast<double>(pixels->width()) / img.sheet->width : variant;
+  Box src{static_cast<int>(std::lround(frame->x * factor)), static_cast<int>(std::lround(frame->y * factor)),
+          static_cast<int>(std::lround(frame->width * factor)), static_cast<int>(std::lround(frame->height * factor))};
+  src = intersect(src, Box{0, 0, pixels->width(), pixels->height()});
+  const Box dst = to_pixels<Box>(vp_, f.transform.apply(img.local_box()));
+  if (dst.w <= 0 || dst.h <= 0 || src.w <= 0 || src.h <= 0) return;
+  if (dst.w == src.w && dst.h == src.h) return blit_image(*pixels, src, dst.x, dst.y, img.tint, f.alpha);
+  if (const Pixel_Image* scaled = scaled_frame(img.sheet->variant_path(variant), *pixels, src, dst.w, dst.h))
+    blit_image(*scaled, {0, 0, dst.w, dst.h}, dst.x, dst.y, img.tint, f.alpha);
+}
+
+namespace {
+
+// Where each output column (or row) samples the source: the two neighbours and the
+// second one's weight (0 ... 256), pixel centres aligned, clamped inside the frame.
+struct Tap {
+  int first, second;
+  u32 weight;
+};
+
+std::vector<Tap> taps(int src_from, int src_size, int out_size) {
+  std::vector<Tap> out(static_cast<size_t>(out_size));
+  const double ratio = static_cast<double>(src_size) / out_size;
+  for (int i = 0; i < out_size; ++i) {
+    const double at = std::clamp((i + 0.5) * ratio - 0.5, 0.0, static_cast<double>(src_size - 1));
+    const int first = static_cast<int>(at);
+    const int second = std::min(first + 1, src_size - 1);
+    out[static_cast<size_t>(i)] = {src_from + first, src_from + second,
+                                   static_cast<u32>(std::lround((at - first) * 256))};
+  }
+  return out;
+}
+
+// A frame scaled with bilinear filtering. Colours are weighted by their opacity, so a
+// transparent neighbour lends no colour to an edge (no dark fringe round the artwork).
+void scale_bilinear(const Pixel_Buffer& src, int sx, int sy, int sw, int sh, const Pixel_Buffer& out) {
+  const std::vector<Tap> xs = taps(sx, sw, out.width), ys = taps(sy, sh, out.height);
+  for (int y = 0; y < out.height; ++y) {
+    const Tap& ty = ys[static_cast<size_t>(y)];
+    const u32* r0 = src.row(ty.first);
+    const u32* r1 = src.row(ty.second);
+    u32* d = out.row(y);
+    for (int x = 0; x < out.width; ++x) {
+      const Tap& tx = xs[static_cast<size_t>(x)];
+      const u32 p[4] = {r0[tx.first], r0[tx.second], r1[tx.first], r1[tx.second]};
+      const u32 w[4] = {(256 - tx.weight) * (256 - ty.weight), tx.weight * (256 - ty.weight),
+                        (256 - tx.weight) * ty.weight, tx.weight * ty.weight};  // sum 65536
+      std::uint64_t a = 0, r = 0, g = 0, b = 0;
+      for (int k = 0; k < 4; ++k) {
+        const std::uint64_t wa = static_cast<std::uint64_t>(w[k]) * (p[k] >> 24);
+        a += wa;
+        r += wa * (p[k] & 255);
+        g += wa * (p[k] >> 8 & 255);
+        b += wa * (p[k] >> 16 & 255);
+      }
+      if (a == 0) {
+        d[x] = 0;
+        continue;
+      }
+      const u32 alpha = static_cast<u32>((a + 32768) >> 16);
+      const u32 rr = static_cast<u32>((r + a / 2) / a), gg = static_cast<u32>((g + a / 2) / a),
+                bb = static_cast<u32>((b + a / 2) / a);
+      d[x] = alpha << 24 | bb << 16 | gg << 8 | rr;
+    }
+  }
+}
+
+}  // namespace
+
+const Pixel_Image* Canvas::scaled_frame(const std::string& path, const Pixel_Image& image, const Box& src, int w,
+                                        int h) {
+  // Very large results (a frame zoomed far past the screen) are not made.
+  if (w > 4096 || h > 4096) return nullptr;
+  auto key = std::make_tuple(path, src.x, src.y, src.w, src.h, w, h);
+  auto it = scaled_.find(key);
+  if (it == scaled_.end()) {
+    Scaled_Frame made;
+    made.pixels = Pixel_Image(w, h);
+    scale_bilinear(image.buffer(), src.x, src.y, src.w, src.h, made.pixels.buffer());
+    it = scaled_.emplace(std::move(key), std::move(made)).first;
+  }
+  it->second.last_used = draw_count_;
+  return &it->second.pixels;
+}
+
+void Canvas::draw_field(const Text_Field& field, const Frame_State& f) {
+  const Rect_F box = f.transform.apply(field.local_box());
+  const Box px = to_pixels<Box>(vp_, box);
+  fill(px, field.background, f.alpha);
+
+  // The text is clipped to the box; a text longer than the box shows its end, where
+  // the caret is.
+  const Box clip = f.clipped ? intersect(px, f.clip) : px;
+  if (clip.w <= 0 || clip.h <= 0) return;
+  has_clip_ = true;
+  clip_ = clip;
+
+  const float unit = vp_.scale * std::fabs(f.transform.sy);
+  const float pixel_size = field.font_size * unit;
+  const bool focused = stage_ && stage_->text_focus() == &field;
+  const bool empty = field.text.empty();
+  const std::string& shown = empty ? field.placeholder : field.text;
+  Color color = field.text_color;
+  if (empty) color.a *= 0.45f;  // the placeholder is a paler version of the text colour
+
+  const float pad = 6 * unit;
+  float text_w = 0;
+  int text_h = static_cast<int>(std::lround(field.font_size * unit * 1.2f));
+  const Text_Mask* mask = nullptr;
+  if (stage_ && !shown.empty()) mask = text_mask(stage_->fonts(), field.font, pixel_size, 1, shown);
+  if (mask) {
+    text_w = mask->advance;
+    text_h = mask->line_height;
+  }
+  float x = px.x + pad;
+  const float room = px.w - 2 * pad;
+  if (!empty && text_w > room) x = px.x + pad + room - text_w;
+  const int y = px.y + (px.h - text_h) / 2;
+  if (mask) blit_mask(*mask, static_cast<int>(std::lround(x)), y, color, f.alpha);
+
+  if (focused) {
+    const float caret_x = empty ? px.x + pad : x + text_w + unit;
+    const int cw = std::max(1, static_cast<int>(std::lround(1.5f * unit)));
+    fill({static_cast<int>(std::lround(caret_x)), y + text_h / 10, cw, text_h - text_h / 5}, field.text_color,
+         f.alpha);
+  }
+  has_clip_ = f.clipped;
+  clip_ = f.clip;
+}
+
+void Canvas::evict_unused() {
+  // A text or scaled frame not drawn in this frame or the one before is let go.
+  std::erase_if(scaled_, [&](const auto& entry) { return entry.second.last_used + 1 < draw_count_; });
+  std::erase_if(texts_, [&](const auto& entry) { return entry.second.last_used + 1 < draw_count_; });
+}
+
+}  // namespace stage

@@ -1,0 +1,91 @@
+#pragma once
+// Draws a stage's display tree into a pixel buffer (pixels.h), with no window system
+// involved: the headless host, the simulator window and a browser's canvas all show the
+// pixels drawn here.
+//
+// Everything is placed through a viewport (content units to pixels). Texts are
+// rasterised at their pixel size (font size x scale), never stretched from content
+// size, so they stay crisp on every screen; images use the "@2x"/"@4x" variant the
+// viewport asks for, and a frame drawn at another size is scaled once and kept.
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <tuple>
+
+#include "stage/core/stage.h"
+#include "stage/render/pixels.h"
+#include "stage/render/text_raster.h"
+
+namespace stage {
+
+class Canvas {
+ public:
+  Canvas() = default;
+  Canvas(const Canvas&) = delete;
+  Canvas& operator=(const Canvas&) = delete;
+
+  // What shows where the application draws nothing (it normally draws its own
+  // background over the whole visible area).
+  Color clear_color{0, 0, 0, 1};
+
+  // Clears the target and draws the tree laid out by the stage's viewport, or by a
+  // given one (the simulator draws a device's layout into a smaller window). The
+  // target may change from frame to frame (the screen turned); what was loaded and
+  // scaled is kept.
+  void draw(Stage& stage, const Pixel_Buffer& target);
+  void draw(Stage& stage, const Viewport& viewport, const Pixel_Buffer& target);
+
+  // What is kept between frames (for tests of the caches).
+  size_t cached_texts() const { return texts_.size(); }
+  size_t cached_images() const { return images_.size(); }
+  size_t cached_scaled_frames() const { return scaled_.size(); }
+  const Glyph_Cache& glyphs() const { return glyphs_; }
+
+ private:
+  struct Box {
+    int x = 0, y = 0, w = 0, h = 0;
+  };
+  struct Cached_Text {
+    Text_Mask mask;
+    std::uint64_t last_used = 0;
+  };
+  // A frame scaled once to the size it is drawn at.
+  struct Scaled_Frame {
+    Pixel_Image pixels;
+    std::uint64_t last_used = 0;
+  };
+  struct Frame_State;
+
+  void draw_object(const Object& o, const Frame_State& parent);
+  void draw_rect(const Rect& r, const Frame_State& f);
+  void draw_text(const Text& t, const Frame_State& f);
+  void draw_image(const Image& i, const Frame_State& f);
+  void draw_field(const Text_Field& field, const Frame_State& f);
+  void fill(const Box& r, const Color& c, float alpha);
+  // One line of text, its mask kept while it is drawn frame after frame.
+  const Text_Mask* text_mask(Font_Registry& fonts, const std::string& font, float pixel_size, float x_stretch,
+                             const std::string& text);
+  void blit_mask(const Text_Mask& mask, int x, int y, const Color& c, float alpha);
+  // The decoded image of a file; null when it could not be read (remembered, not retried).
+  const Pixel_Image* image(const std::string& path);
+  const Pixel_Image* scaled_frame(const std::string& path, const Pixel_Image& image, const Box& src, int w, int h);
+  void blit_image(const Pixel_Image& src, const Box& from, int x, int y, const Color& tint, float alpha);
+  // The part of a box inside the target and the clip.
+  Box drawable(const Box& r) const;
+  void evict_unused();
+
+  Pixel_Buffer target_;
+  bool has_clip_ = false;
+  Box clip_;
+  Viewport vp_;
+  Stage* stage_ = nullptr;
+  std::uint64_t draw_count_ = 0;
+  Glyph_Cache glyphs_;
+  std::map<std::tuple<std::string, std::int32_t, std::int32_t, std::string>, Cached_Text> texts_;
+  std::map<std::string, std::unique_ptr<Pixel_Image>> images_;
+  std::map<std::tuple<std::string, int, int, int, int, int, int>, Scaled_Frame> scaled_;
+};
+
+}  // namespace stage
