@@ -137,7 +137,15 @@
       const r = canvas.getBoundingClientRect(), ratio = pixelRatio();
       return {x: r.left + Module._velmora_to_pixel_x(x) / ratio, y: r.top + Module._velmora_to_pixel_y(y) / ratio};
     },
+    // The visible part of the content area, in content units.
+    visibleArea() {
+      const at = Module._velmora_visible_area() / 8;
+      return {x: Module.HEAPF64[at], y: Module.HEAPF64[at + 1], width: Module.HEAPF64[at + 2],
+              height: Module.HEAPF64[at + 3]};
+    },
     framesDrawn: () => Module._velmora_frames_drawn(),
+    // Something on the screen is still moving (a transition, a glide).
+    animating: () => Module._velmora_animating() !== 0,
     // Runs a driver script on a fresh application with a virtual clock and fresh documents.
     runScript(text) {
       return new Promise((resolve) => setTimeout(() => {

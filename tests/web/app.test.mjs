@@ -7,7 +7,7 @@ import os from 'node:os';
 import path from 'node:path';
 import {after, before, describe, test} from 'node:test';
 
-import {launch, nativeCalc, nativeScript, open, phone, ready, root, screen, serve, tapPoint, tapText, waitFor,
+import {launch, nativeCalc, nativeScript, open, phone, ready, root, screen, serve, tapBar, tapText, waitFor,
         waitForText} from './support.mjs';
 
 const shots = path.join(root, 'build-web', 'shots');
@@ -23,21 +23,26 @@ async function acceptTerms(page) {
 }
 
 // From the home list to the ampacity results for copper, 75 °C, 150 A.
-async function ampacityResults(page) {
+async function ampacityResults(page, {firstTime = false} = {}) {
   await tapText(page, 'Conductor Ampacity');
-  await tapText(page, 'Close');  // the calculation's help, shown the first time
+  if (firstTime) {
+    await tapText(page, 'Close');  // the calculation's help, shown the first time
+    await waitFor(page, (s) => !s.flags.Help_Window_Active && !s.flags.Help_Window_Transition, 'the help to close');
+  }
   await waitForText(page, 'Conductor Material');
-  await tapPoint(page, 130, 52);  // the material's selection control
+  await tapText(page, 'No Selection', {highest: true});  // the material's selection control
   await tapText(page, 'Copper');
   await waitForText(page, 'Copper');
-  await tapPoint(page, 130, 147);
+  await tapText(page, 'No Selection');  // now the insulation's
   await tapText(page, rating);
   await waitForText(page, 'Amperage');
-  await tapPoint(page, 120, 242);  // the amperage field: the app's keypad opens
-  for (const key of ['1', '5', '0']) await tapText(page, key, {lowest: true});
+  await tapText(page, '0');  // the amperage field: the app's keypad opens
+  await waitFor(page, (s) => s.flags.Keyboard_Active && !s.flags.Keyboard_Transition && !s.animating, 'the keypad');
+  for (const key of ['1', '5', '0']) await tapText(page, key);  // the keypad is in front
+  await page.screenshot({path: path.join(shots, 'keypad-portrait.png')});
   await tapText(page, 'Done');
   await waitForText(page, '150');
-  await tapPoint(page, 288, 504);  // Results, in the button bar
+  await tapBar(page, 0.9);  // Results
   return waitFor(page, (s) => s.texts.find((t) => t.text.startsWith(resultsHeader)), 'the results');
 }
 
@@ -57,7 +62,7 @@ describe('Velmora in a browser held as a phone', () => {
     await waitForText(page, 'Accept');
     await page.screenshot({path: path.join(shots, 'terms-portrait.png')});
     await acceptTerms(page);
-    const results = await ampacityResults(page);
+    const results = await ampacityResults(page, {firstTime: true});
     await waitForText(page, 'Email');
     await page.screenshot({path: path.join(shots, 'results-portrait.png')});
     const expected = nativeCalc('Conductor Ampacity', {
@@ -94,13 +99,7 @@ describe('Velmora in a browser held as a phone', () => {
   });
 
   test('a calculation saved under a name comes back after a reload', async () => {
-    const results = await (async () => {
-      await tapText(page, 'Conductor Ampacity');
-      await waitForText(page, 'Conductor Material');
-      await tapPoint(page, 288, 504);
-      return waitFor(page, (s) => s.flags.Results_Window_Active && !s.flags.Results_Window_Transition, 'results');
-    })();
-    assert.ok(results);
+    await ampacityResults(page);
     await tapText(page, 'Save');
     await waitForText(page, 'Calculation Save Name:');
     // The name goes into a real input over the field, with the browser's own keyboard.
@@ -118,7 +117,7 @@ describe('Velmora in a browser held as a phone', () => {
     await ready(page);
     await tapText(page, 'Conductor Ampacity');
     await waitForText(page, 'Conductor Material');
-    await tapPoint(page, 224, 504);  // the load button
+    await tapBar(page, 0.7);  // the load button
     await tapText(page, 'Shop feeder');
     await waitForText(page, 'Copper');
     const s = await screen(page);
@@ -126,7 +125,7 @@ describe('Velmora in a browser held as a phone', () => {
   });
 
   test('a full storage fails the save as the desktop\'s failed write does, and loses nothing saved', async () => {
-    await tapPoint(page, 288, 504);
+    await tapBar(page, 0.9);
     await waitFor(page, (s) => s.flags.Results_Window_Active && !s.flags.Results_Window_Transition, 'results');
     await tapText(page, 'Save');
     await waitForText(page, 'Calculation Save Name:');
@@ -151,7 +150,7 @@ describe('Velmora in a browser held as a phone', () => {
     await ready(page);
     await tapText(page, 'Conductor Ampacity');
     await waitForText(page, 'Conductor Material');
-    await tapPoint(page, 224, 504);
+    await tapBar(page, 0.7);
     await waitForText(page, 'Shop feeder');
     const s = await screen(page);
     assert.ok(!s.texts.some((t) => t.text === 'Second feeder'), 'the refused save is not there');
@@ -180,16 +179,14 @@ describe('Velmora in a browser held as a phone', () => {
   test('with no network, a reload starts the app from the service worker\'s cache', async () => {
     await page.evaluate(() => navigator.serviceWorker.ready);
     await page.waitForFunction(() => navigator.serviceWorker.controller !== null);
-    const before = server.requests.length;
+    // No network at all: the browser is offline and the server is gone.
     await browser.context.setOffline(true);
-    try {
-      await page.reload();
-      await ready(page);
-      await waitForText(page, 'Conductor Ampacity');
-      assert.equal(server.requests.length, before, 'nothing was asked of the network');
-    } finally {
-      await browser.context.setOffline(false);
-    }
+    await server.close();
+    server = null;
+    await page.reload();
+    await ready(page);
+    await waitForText(page, 'Conductor Ampacity');
+    await browser.context.setOffline(false);
   });
 
   test('a driver script gives the same output in the browser as natively', async () => {

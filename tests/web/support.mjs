@@ -98,8 +98,8 @@ export async function ready(page) {
 
 // The screen as the script driver's dump gives it: texts (front-most last) and flags.
 export async function screen(page) {
-  const dump = await page.evaluate(() => window.velmora.dump());
-  return parseDump(dump);
+  const [dump, animating] = await page.evaluate(() => [window.velmora.dump(), window.velmora.animating()]);
+  return {...parseDump(dump), animating};
 }
 
 export function parseDump(dump) {
@@ -128,18 +128,21 @@ export async function waitFor(page, test, what, timeout = 8000) {
     if (Date.now() > until) {
       throw new Error(`timed out waiting for ${what}; the screen shows: ${last.texts.map((t) => t.text).join(' | ')}`);
     }
-    await page.waitForTimeout(50);
+    await page.waitForTimeout(100);
   }
 }
 
-// Waits until a text reads exactly `text` and no window is moving.
+// Waits until a text reads exactly `text`, no window is moving and the text has stayed
+// in place between two looks (lists slide in without a flag).
 export async function waitForText(page, text, timeout) {
-  const found = await waitFor(page, (s) => {
+  let previous = null;
+  return waitFor(page, (s) => {
     const hit = [...s.texts].reverse().find((t) => t.text === text);
-    const moving = Object.entries(s.flags).some(([name, value]) => name.endsWith('_Transition') && value);
-    return hit && !moving ? hit : null;
+    const moving = s.animating || Object.entries(s.flags).some(([name, value]) => name.endsWith('_Transition') && value);
+    const still = hit && previous && hit.x === previous.x && hit.y === previous.y;
+    previous = hit;
+    return still && !moving ? hit : null;
   }, `"${text}"`, timeout);
-  return found;
 }
 
 // A real tap (touch pointer events) at a point of the content area.
@@ -148,13 +151,20 @@ export async function tapPoint(page, x, y) {
   await page.touchscreen.tap(client.x, client.y);
 }
 
-// Taps the front-most text reading `text` (the lowest one with `lowest`), once the
+// Taps a button of the calculation's bar along the screen's bottom, at a fraction of
+// the visible width (0.1 back, 0.7 load, 0.9 results), as the layouts place them.
+export async function tapBar(page, fraction) {
+  const area = await page.evaluate(() => window.velmora.visibleArea());
+  await tapPoint(page, area.x + area.width * fraction, area.y + area.height - 20);
+}
+
+// Taps the front-most text reading `text` (the lowest or highest of them if told), once the
 // screen has settled.
-export async function tapText(page, text, {lowest = false} = {}) {
+export async function tapText(page, text, {lowest = false, highest = false} = {}) {
   let hit = await waitForText(page, text);
-  if (lowest) {
+  if (lowest || highest) {
     const s = await screen(page);
-    hit = s.texts.filter((t) => t.text === text).sort((a, b) => b.y - a.y)[0];
+    hit = s.texts.filter((t) => t.text === text).sort((a, b) => (lowest ? b.y - a.y : a.y - b.y))[0];
   }
   await tapPoint(page, hit.x + hit.w / 2, hit.y + hit.h / 2);
 }

@@ -113,6 +113,13 @@ void sync_field() {
   live->field_text = f->text;
 }
 
+// Input happens at the browser's time: the stage's time is brought up to it first, so
+// that what the input starts (press delays, glides, timers) counts from then.
+void catch_up() {
+  live->clock.set(std::max(live->clock.now_ms(), emscripten_get_now() - live->origin));
+  live->stage->update();
+}
+
 void end() {
   if (live->ended) return;
   live->ended = true;
@@ -179,6 +186,7 @@ EMSCRIPTEN_KEEPALIVE double velmora_frame(double now) {
 // the canvas's pixels; one id for each finger.
 EMSCRIPTEN_KEEPALIVE void velmora_touch(int phase, int id, double px, double py) {
   if (!live || live->ended) return;
+  stage::catch_up();
   const stage::Viewport& vp = live->stage->viewport();
   const auto p = static_cast<stage::Touch_Phase>(std::clamp(phase, 0, 3));
   live->stage->touch(p, vp.to_content_x(static_cast<float>(px)), vp.to_content_y(static_cast<float>(py)), id);
@@ -189,6 +197,7 @@ EMSCRIPTEN_KEEPALIVE void velmora_touch(int phase, int id, double px, double py)
 // has ended itself with it.
 EMSCRIPTEN_KEEPALIVE int velmora_back() {
   if (!live || live->ended) return 1;
+  stage::catch_up();
   stage::Key_Event e{"back", stage::Key_Phase::down, false, false};
   live->stage->key(e);
   if (!stage::app_ended()) {
@@ -205,6 +214,7 @@ EMSCRIPTEN_KEEPALIVE void velmora_resize(int w, int h) {
   if (!live || live->ended || w <= 0 || h <= 0) return;
   const stage::Viewport& vp = live->stage->viewport();
   if (vp.pixel_width == w && vp.pixel_height == h) return;
+  stage::catch_up();
   const stage::Orientation o = stage::orientation_for(w, h);
   live->stage->set_screen(w, h, o);
   live->stage->rotate(o);
@@ -215,6 +225,8 @@ EMSCRIPTEN_KEEPALIVE void velmora_field_text(const char* text) {
   if (!live || live->ended) return;
   stage::Text_Field* f = live->stage->text_focus();
   if (!f) return;
+  stage::catch_up();
+  if (live->stage->text_focus() != f) return;
   f->text = text ? text : "";
   live->field_text = f->text;
   if (f->on_input) f->on_input({stage::Text_Field_Event::Phase::editing, f->text});
@@ -224,6 +236,7 @@ EMSCRIPTEN_KEEPALIVE void velmora_field_text(const char* text) {
 // Return in the HTML input.
 EMSCRIPTEN_KEEPALIVE void velmora_field_submit() {
   if (!live || live->ended) return;
+  stage::catch_up();
   live->stage->text_submit();
 }
 
@@ -241,6 +254,22 @@ EMSCRIPTEN_KEEPALIVE double velmora_to_pixel_x(double x) {
 EMSCRIPTEN_KEEPALIVE double velmora_to_pixel_y(double y) {
   return live ? live->stage->viewport().to_pixel_y(static_cast<float>(y)) : 0;
 }
+
+// The visible area in content units: left, top, width, height.
+EMSCRIPTEN_KEEPALIVE const double* velmora_visible_area() {
+  static double area[4] = {0, 0, 320, 480};
+  if (live) {
+    const stage::Viewport& vp = live->stage->viewport();
+    area[0] = vp.origin_x;
+    area[1] = vp.origin_y;
+    area[2] = vp.visible_width;
+    area[3] = vp.visible_height;
+  }
+  return area;
+}
+
+// Whether something on the screen is still moving (tests wait for a still screen).
+EMSCRIPTEN_KEEPALIVE int velmora_animating() { return live && live->stage->animating() ? 1 : 0; }
 
 EMSCRIPTEN_KEEPALIVE double velmora_frames_drawn() { return live ? static_cast<double>(live->frames_drawn) : 0; }
 
