@@ -1,6 +1,7 @@
 #include "stage/core/fonts.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <fstream>
 #include <iterator>
@@ -58,7 +59,9 @@ std::uint32_t next_codepoint(const std::string& text, size_t& i) {
 std::unique_ptr<Font_Face> Font_Face::open(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   if (!in) return nullptr;
+  static std::atomic<std::uint64_t> opened{0};
   std::unique_ptr<Font_Face> face(new Font_Face);
+  face->id_ = ++opened;
   face->data_.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
   if (face->data_.empty()) return nullptr;
   face->info_ = std::make_unique<stbtt_fontinfo>();

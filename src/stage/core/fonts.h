@@ -51,6 +51,9 @@ class Font_Face {
   Font_Face(const Font_Face&) = delete;
   Font_Face& operator=(const Font_Face&) = delete;
 
+  // Different for every face ever opened, so caches can tell a face from one opened
+  // later at the same address.
+  std::uint64_t id() const { return id_; }
   // Vertical metrics in font units (descent is negative).
   float units_per_em() const { return units_per_em_; }
   float ascent() const { return ascent_; }
@@ -73,6 +76,7 @@ class Font_Face {
   const Metric& metric(std::uint32_t codepoint) const;
   int kerning(int left, int right) const;
 
+  std::uint64_t id_ = 0;
   std::vector<unsigned char> data_;
   std::unique_ptr<stbtt_fontinfo> info_;
   float units_per_em_ = 1000, ascent_ = 0, descent_ = 0, line_gap_ = 0, x_height_ = 0;

@@ -101,6 +101,25 @@ Window_Size window_for(const Viewport& vp) {
 
 }  // namespace
 
+Frame_Texture::~Frame_Texture() {
+  if (texture_) SDL_DestroyTexture(texture_);
+}
+
+bool Frame_Texture::show(const Pixel_Buffer& frame) {
+  if (frame.empty()) return false;
+  if (!texture_ || width_ != frame.width || height_ != frame.height) {
+    if (texture_) SDL_DestroyTexture(texture_);
+    // RGBA32 is the canvas's byte order whatever the machine's word order: no conversion.
+    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING, frame.width,
+                                 frame.height);
+    width_ = texture_ ? frame.width : 0;
+    height_ = texture_ ? frame.height : 0;
+    if (!texture_) return false;
+  }
+  return SDL_UpdateTexture(texture_, nullptr, frame.pixels, frame.stride) == 0 &&
+         SDL_RenderCopy(renderer_, texture_, nullptr, nullptr) == 0;
+}
+
 int run_simulator(const Simulator_Options& options, const App_Starter& start) {
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     std::fprintf(stderr, "The simulator window cannot open: %s\n", SDL_GetError());
@@ -151,7 +170,7 @@ int run_simulator(const Simulator_Options& options, const App_Starter& start) {
       // and the browser show.
       auto canvas = std::make_unique<Canvas>();
       Pixel_Image frame;
-      SDL_Texture* texture = nullptr;
+      Frame_Texture shown(renderer);
       App_Context context{stage, services, system, documents, flags};
       context.capture_screen = [&stage](const std::filesystem::path& png) { return capture_png(stage, png); };
       std::shared_ptr<void> app = start ? start(context) : nullptr;
@@ -266,24 +285,15 @@ int run_simulator(const Simulator_Options& options, const App_Starter& start) {
         if (stage.exit_requested() || services.exit_requested()) running = false;
         const Viewport vp = window_viewport();
         const int fw = std::max(1, vp.pixel_width), fh = std::max(1, vp.pixel_height);
-        if (frame.width() != fw || frame.height() != fh) {
-          frame = Pixel_Image(fw, fh);
-          if (texture) SDL_DestroyTexture(texture);
-          texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING, fw, fh);
-        }
+        if (frame.width() != fw || frame.height() != fh) frame = Pixel_Image(fw, fh);
         canvas->draw(stage, vp, frame.buffer());
-        if (texture) {
-          const Pixel_Buffer pixels = frame.buffer();
-          SDL_UpdateTexture(texture, nullptr, pixels.pixels, pixels.stride);
-          SDL_RenderCopy(renderer, texture, nullptr, nullptr);
-        }
+        shown.show(frame.buffer());
         SDL_RenderPresent(renderer);
         const double spent = clock.now_ms() - frame_start;
         if (spent < Stage::frame_ms) SDL_Delay(static_cast<Uint32>(Stage::frame_ms - spent));
       }
       app.reset();
       canvas.reset();
-      if (texture) SDL_DestroyTexture(texture);
     }
     SDL_DestroyRenderer(renderer);
     SDL_DestroyWindow(window);

@@ -11,6 +11,10 @@
 
 #include "stage/core/content.h"
 #include "stage/host/app_context.h"
+#include "stage/render/pixels.h"
+
+struct SDL_Renderer;
+struct SDL_Texture;
 
 namespace stage {
 
@@ -35,6 +39,24 @@ struct Simulator_Options {
   std::filesystem::path documents{};
   std::optional<std::string> platform{};
   std::string title = "Simulator";
+};
+
+// Shows frames of the canvas's pixels in a renderer, stretched over its whole output,
+// through one streaming texture that is made again when the frame's size changes.
+class Frame_Texture {
+ public:
+  explicit Frame_Texture(SDL_Renderer* renderer) : renderer_(renderer) {}
+  ~Frame_Texture();
+  Frame_Texture(const Frame_Texture&) = delete;
+  Frame_Texture& operator=(const Frame_Texture&) = delete;
+
+  // False when the texture could not be made or filled.
+  bool show(const Pixel_Buffer& frame);
+
+ private:
+  SDL_Renderer* renderer_;
+  SDL_Texture* texture_ = nullptr;
+  int width_ = 0, height_ = 0;
 };
 
 int run_simulator(const Simulator_Options& options, const App_Starter& start);

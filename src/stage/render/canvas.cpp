@@ -157,13 +157,15 @@ void Canvas::draw_rect(const Rect& r, const Frame_State& f) {
 const Text_Mask* Canvas::text_mask(Font_Registry& fonts, const std::string& font, float pixel_size, float x_stretch,
                                    const std::string& text) {
   if (text.empty() || !(pixel_size > 0)) return nullptr;
+  const Font_Face* face = fonts.face(font);
+  if (!face) return nullptr;
   // Sizes to a sixty-fourth of a pixel: the same text at the same size is one mask.
-  auto key = std::make_tuple(font, static_cast<std::int32_t>(std::lround(pixel_size * 64)),
+  auto key = std::make_tuple(face->id(), static_cast<std::int32_t>(std::lround(pixel_size * 64)),
                              static_cast<std::int32_t>(std::lround(x_stretch * 4096)), text);
   auto it = texts_.find(key);
   if (it == texts_.end()) {
     Cached_Text made;
-    if (const Font_Face* face = fonts.face(font)) made.mask = glyphs_.line(*face, text, pixel_size, x_stretch);
+    made.mask = glyphs_.line(*face, text, pixel_size, x_stretch);
     it = texts_.emplace(std::move(key), std::move(made)).first;
   }
   it->second.last_used = draw_count_;

@@ -83,7 +83,7 @@ class Canvas {
   Stage* stage_ = nullptr;
   std::uint64_t draw_count_ = 0;
   Glyph_Cache glyphs_;
-  std::map<std::tuple<std::string, std::int32_t, std::int32_t, std::string>, Cached_Text> texts_;
+  std::map<std::tuple<std::uint64_t, std::int32_t, std::int32_t, std::string>, Cached_Text> texts_;  // face, sizes, text
   std::map<std::string, std::unique_ptr<Pixel_Image>> images_;
   std::map<std::tuple<std::string, int, int, int, int, int, int>, Scaled_Frame> scaled_;
 };

@@ -44,6 +44,14 @@ bool write_png(const Pixel_Buffer& pixels, const std::filesystem::path& file) {
   if (pixels.empty()) return false;
   std::error_code ec;
   if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
+  // Screens are mostly flat colour: rows stored unfiltered compress best, and trying
+  // every filter on every row (the default) takes longer for a larger file.
+  static const bool configured = [] {
+    stbi_write_force_png_filter = 0;
+    stbi_write_png_compression_level = 4;
+    return true;
+  }();
+  (void)configured;
   std::vector<unsigned char> encoded;
   auto append = [](void* context, void* data, int size) {
     auto* out = static_cast<std::vector<unsigned char>*>(context);

@@ -14,7 +14,7 @@ std::int32_t scale_key(float scale, const Font_Face& face) {
 
 const Glyph_Mask& Glyph_Cache::glyph(const Font_Face& face, int glyph, float scale_x, float scale_y, int phase) {
   phase = std::clamp(phase, 0, phases - 1);
-  const Key key{&face, glyph, scale_key(scale_x, face), scale_key(scale_y, face), phase};
+  const Key key{face.id(), glyph, scale_key(scale_x, face), scale_key(scale_y, face), phase};
   auto it = glyphs_.find(key);
   if (it == glyphs_.end()) {
     Entry e;

@@ -48,7 +48,7 @@ class Glyph_Cache {
     Glyph_Mask mask;
     std::uint64_t last_used = 0;
   };
-  using Key = std::tuple<const Font_Face*, int, std::int32_t, std::int32_t, int>;
+  using Key = std::tuple<std::uint64_t, int, std::int32_t, std::int32_t, int>;  // face, glyph, scales, phase
   void trim();
 
   std::size_t limit_;

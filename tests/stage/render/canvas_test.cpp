@@ -310,6 +310,94 @@ TEST_F(Canvas_Test, ImagesAreCutByFrameFromTheVariantTheScreenAsksFor) {
   std::filesystem::remove_all(dir);
 }
 
+TEST_F(Canvas_Test, GlyphEdgesBlendBetweenTextAndBackgroundOnLightAndDark) {
+  struct Theme {
+    Color background, ink;
+  };
+  for (const Theme theme : {Theme{{0.12f, 0.12f, 0.12f, 1}, {1, 1, 1, 1}}, Theme{{0.95f, 0.95f, 0.9f, 1}, {0.1f, 0.2f, 0.6f, 1}}}) {
+    make(1080, 1920);
+    rect(stage().root(), 0, 0, 320, 480, theme.background);
+    auto t = stage().new_text(stage().root(), "Ampacity 75°C", 20, 100, "Inter-Medium", 16);
+    t->set_anchor(0, 0);
+    t->color = theme.ink;
+    auto faded = stage().new_text(stage().root(), "Ampacity 75°C", 20, 200, "Inter-Medium", 16);
+    faded->set_anchor(0, 0);
+    faded->color = theme.ink;
+    faded->alpha = 0.5f;
+    host->render();
+    const Viewport& vp = stage().viewport();
+    // How far a pixel has gone from the background towards the ink (0 ... 1), checking
+    // that every channel went the same way: a true blend, no fringe of another colour.
+    auto share = [&](const Pixel& p) {
+      double most = 0;
+      const float bg[3] = {theme.background.r, theme.background.g, theme.background.b};
+      const float ink[3] = {theme.ink.r, theme.ink.g, theme.ink.b};
+      const std::uint8_t got[3] = {p.r, p.g, p.b};
+      for (int c = 0; c < 3; ++c) {
+        const double from = bg[c] * 255, to = ink[c] * 255;
+        if (std::abs(to - from) < 40) continue;
+        const double s = (got[c] - from) / (to - from);
+        EXPECT_GE(s, -0.02) << show(p);
+        EXPECT_LE(s, 1.02) << show(p);
+        most = std::max(most, s);
+      }
+      return most;
+    };
+    auto measure = [&](const Text& text) {
+      const Rect_F b = text.content_bounds();
+      int full = 0, partial = 0;
+      double peak = 0;
+      for (int y = static_cast<int>(vp.to_pixel_y(b.y)); y < vp.to_pixel_y(b.bottom()); ++y)
+        for (int x = static_cast<int>(vp.to_pixel_x(b.x)); x < vp.to_pixel_x(b.right()); ++x) {
+          const double s = share(host->pixel(x, y));
+          peak = std::max(peak, s);
+          full += s > 0.97;
+          partial += s > 0.1 && s < 0.9;
+        }
+      return std::make_tuple(full, partial, peak);
+    };
+    const auto [full, partial, peak] = measure(*t);
+    EXPECT_GT(full, 1000);    // solid stems in the ink's own colour
+    EXPECT_GT(partial, 300);  // smoothed edges
+    EXPECT_GT(peak, 0.99);
+    const auto [faded_full, faded_partial, faded_peak] = measure(*faded);
+    EXPECT_EQ(faded_full, 0);
+    EXPECT_NEAR(faded_peak, 0.5, 0.02);  // half way at half opacity
+    EXPECT_GT(faded_partial, 1000);
+  }
+}
+
+TEST_F(Canvas_Test, ScaledArtworkHasNoDarkFringeWhereItMeetsTransparency) {
+  // One frame: opaque red on the left, fully transparent (black) on the right.
+  const auto dir = std::filesystem::path(::testing::TempDir()) / ("canvas-fringe-" + std::to_string(getpid()));
+  Pixel_Image art(20, 20);
+  for (int y = 0; y < 20; ++y)
+    for (int x = 0; x < 20; ++x) {
+      std::uint8_t* p = art.buffer().pixels + y * art.buffer().stride + x * 4;
+      p[0] = x < 10 ? 255 : 0, p[1] = 0, p[2] = 0, p[3] = x < 10 ? 255 : 0;
+    }
+  ASSERT_TRUE(write_png(art.buffer(), dir / "fringe.png"));
+  std::ofstream(dir / "fringe.json") << R"({"width": 20, "height": 20, "frames": [{"x": 0, "y": 0, "width": 20, "height": 20}]})";
+  auto sheet = Image_Sheet::load((dir / "fringe.png").string());
+  rect(stage().root(), 0, 0, 320, 480, white);
+  auto img = stage().new_image(stage().root(), sheet, 1, 37, 37);  // 20 pixels drawn at 125
+  img->set_position(100, 100);
+  host->render();
+  const Viewport& vp = stage().viewport();
+  int blended = 0;
+  const int y = static_cast<int>(vp.to_pixel_y(100));
+  for (int x = static_cast<int>(vp.to_pixel_x(81.5f)); x < vp.to_pixel_x(118.5f); ++x) {
+    const Pixel p = host->pixel(x, y);
+    EXPECT_GE(p.r, 250) << x << " " << show(p);  // red over white: never darker
+    EXPECT_EQ(p.g, p.b) << x;
+    blended += p.g > 10 && p.g < 245;
+  }
+  EXPECT_GE(blended, 2);  // the edge is smoothed, not cut
+  EXPECT_TRUE(near(at(90, 100), red));
+  EXPECT_TRUE(near(at(110, 100), white));
+  std::filesystem::remove_all(dir);
+}
+
 TEST_F(Canvas_Test, TextFieldsShowPlaceholderTextAndCaret) {
   const Color grey{0.5f, 0.5f, 0.5f, 1};
   rect(stage().root(), 0, 0, 320, 480, grey);
