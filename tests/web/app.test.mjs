@@ -204,4 +204,12 @@ describe('Velmora in a browser held as a phone', () => {
     assert.match(native.output, /text .* "Copper"/);
     assert.equal(browserRun.output, native.output);
   });
+
+  test('back again while the exit alert asks leaves the page', async () => {
+    await waitForText(page, 'Conductor Ampacity');
+    await page.goBack();
+    await waitFor(page, (s) => s.flags.Exit_Alert_Active, 'the exit alert');
+    await page.goBack();  // the app ends itself, and the page goes back to what was before it
+    await page.waitForURL('about:blank');
+  });
 });
