@@ -14,6 +14,10 @@ add_library(nlohmann_json INTERFACE)
 target_include_directories(nlohmann_json SYSTEM INTERFACE "${CMAKE_BINARY_DIR}/json-include")
 add_library(nlohmann_json::nlohmann_json ALIAS nlohmann_json)
 
+# WebAssembly's 128-bit vectors (every current browser has them): the canvas's pixel
+# loops are vectorised as they are natively.
+add_compile_options(-msimd128)
+
 # The assets as the program sees them in the browser: packed under /assets.
 set(VELMORA_ASSET_DIR "/assets")
 
