@@ -41,19 +41,32 @@ void sync_folder(const std::filesystem::path& folder) {
   ::close(fd);
 }
 
+// Gives the new file the permissions of the one it replaces (mkstemp makes it private).
+bool keep_permissions(int fd, const std::filesystem::path& target) {
+  struct stat st {};
+  if (::stat(target.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return true;  // nothing to keep
+  return ::fchmod(fd, st.st_mode & 07777) == 0;
+}
+
 #ifdef __EMSCRIPTEN__
 // In a browser the folder is in memory: each document of the default folder is also
 // written, synchronously, to the browser's storage (web_library.js), and the page puts
 // them back in the folder before the application starts. A refused or full storage
 // fails the replacement before the file changes.
 extern "C" int velmora_js_store_document(const char* name, const char* data, size_t size);
+extern "C" int velmora_js_move_document(const char* from, const char* to);
 
 bool keep_in_browser(const std::filesystem::path& folder, std::string_view name, std::string_view content) {
   if (folder != storage::default_folder()) return true;  // a temporary folder (scripts, tests)
   return velmora_js_store_document(std::string(name).c_str(), content.data(), content.size()) != 0;
 }
+bool move_in_browser(const std::filesystem::path& folder, std::string_view from, std::string_view to) {
+  if (folder != storage::default_folder()) return true;
+  return velmora_js_move_document(std::string(from).c_str(), std::string(to).c_str()) != 0;
+}
 #else
 bool keep_in_browser(const std::filesystem::path&, std::string_view, std::string_view) { return true; }
+bool move_in_browser(const std::filesystem::path&, std::string_view, std::string_view) { return true; }
 #endif
 
 }  // namespace
@@ -61,6 +74,21 @@ bool keep_in_browser(const std::filesystem::path&, std::string_view, std::string
 storage::storage(std::filesystem::path folder) : folder_(std::move(folder)) {
   std::error_code ec;
   std::filesystem::create_directories(folder_, ec);  // a failure shows later as failed reads and writes
+  remove_temporaries();
+}
+
+// Only one run uses the folder at a time, so a temporary file found at start belongs to
+// a replacement that never finished: the file it was meant for still holds its old content.
+void storage::remove_temporaries() {
+  std::error_code ec;
+  std::vector<std::filesystem::path> stale;
+  for (auto it = std::filesystem::directory_iterator(folder_, ec); !ec && it != std::filesystem::directory_iterator();
+       it.increment(ec)) {
+    std::error_code type_ec;
+    if (it->path().filename().string().starts_with(temporary_prefix) && it->is_regular_file(type_ec))
+      stale.push_back(it->path());
+  }
+  for (const auto& path : stale) ::unlink(path.c_str());
 }
 
 std::filesystem::path storage::default_folder(const char* organisation, const char* application) {
@@ -99,14 +127,34 @@ std::vector<std::string> storage::list() const {
 
 bool storage::exists(std::string_view name) const {
   if (!valid_name(name)) return false;
-  std::error_code ec;
-  return std::filesystem::exists(folder_ / name, ec);
+  struct stat st {};
+  return ::lstat((folder_ / name).c_str(), &st) == 0;
+}
+
+bool storage::is_file(std::string_view name) const {
+  if (!valid_name(name)) return false;
+  struct stat st {};
+  return ::stat((folder_ / name).c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+bool storage::move(std::string_view from, std::string_view to) {
+  if (!valid_name(from) || !valid_name(to) || !exists(from) || exists(to)) return false;
+  if (!move_in_browser(folder_, from, to)) return false;
+  if (::rename((folder_ / from).c_str(), (folder_ / to).c_str()) != 0) return false;
+  sync_folder(folder_);
+  return true;
 }
 
 std::optional<std::string> storage::read(std::string_view name) const {
   if (!valid_name(name)) return std::nullopt;
-  const int fd = ::open((folder_ / name).c_str(), O_RDONLY | O_CLOEXEC);
+  // Without waiting: opening a pipe for reading would otherwise wait for a writer.
+  const int fd = ::open((folder_ / name).c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return std::nullopt;
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return std::nullopt;
+  }
   std::string content;
   char buffer[16384];
   for (;;) {
@@ -143,7 +191,8 @@ bool storage::replace(std::string_view name, std::string_view content) {
   const int fd = ::mkstemp(temporary.data());
   if (fd < 0) return false;
 
-  bool ok = write_all(fd, content);
+  bool ok = keep_permissions(fd, target);
+  ok = ok && write_all(fd, content);
   ok = ok && ::fsync(fd) == 0;
   ok = (::close(fd) == 0) && ok;
   ok = ok && keep_in_browser(folder_, name, content);

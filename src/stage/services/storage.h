@@ -18,7 +18,8 @@ namespace stage {
 
 class storage {
  public:
-  // The folder is created when it does not exist yet.
+  // The folder is created when it does not exist yet. Temporary files that an
+  // interrupted replacement left behind (a crash, a kill) are removed.
   explicit storage(std::filesystem::path folder);
 
   // The platform's per-user folder for this application (SDL's preference path for the
@@ -36,9 +37,18 @@ class storage {
   // an interrupted replacement are left out.
   std::vector<std::string> list() const;
 
+  // Whether anything (a file, a folder, a pipe...) stands under the name.
   bool exists(std::string_view name) const;
+  // Whether a regular file stands under the name: only such a file is ever read.
+  bool is_file(std::string_view name) const;
 
-  // The whole content of the file, or nothing when it cannot be opened or read.
+  // Gives what stands under `from` the name `to`, which must be free; never overwrites.
+  // Used to keep aside something that cannot be read before a new file takes its place.
+  bool move(std::string_view from, std::string_view to);
+
+  // The whole content of the file, or nothing when it cannot be opened or read. Only a
+  // regular file is read: a folder, a pipe or a device in its place is nothing, at once,
+  // and opening one never waits.
   std::optional<std::string> read(std::string_view name) const;
 
   // Creates an empty file when none exists; an existing file is left untouched.
@@ -47,13 +57,15 @@ class storage {
 
   // Replaces (or creates) the file with `content`, crash-safely. True only when the
   // new content is completely on the device under the file's name; on false the old
-  // file is as it was and no temporary file is left behind.
+  // file is as it was and no temporary file is left behind. A replaced file keeps its
+  // permissions; a new one is private to the application.
   bool replace(std::string_view name, std::string_view content);
 
   // Prefix of the temporary files written while a file is replaced.
   static constexpr std::string_view temporary_prefix = ".~replace-";
 
  private:
+  void remove_temporaries();
   std::filesystem::path folder_;
 };
 

@@ -32,6 +32,21 @@ mergeInto(LibraryManager.library, {
     }
   },
 
+  // A document renamed: its entry takes the new name, in one step as the file does.
+  velmora_js_move_document__deps: ['$velmoraDocuments'],
+  velmora_js_move_document: function (from, to) {
+    var prefix = velmoraDocuments.prefix;
+    try {
+      var text = localStorage.getItem(prefix + UTF8ToString(from));
+      if (text === null) return 1;  // never stored (created and left empty elsewhere): nothing to move
+      localStorage.setItem(prefix + UTF8ToString(to), text);
+      localStorage.removeItem(prefix + UTF8ToString(from));
+      return 1;
+    } catch (e) {
+      return 0;
+    }
+  },
+
   velmora_js_restore_documents__deps: ['$velmoraDocuments'],
   velmora_js_restore_documents: function (folder) {
     folder = UTF8ToString(folder);

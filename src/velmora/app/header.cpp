@@ -86,7 +86,8 @@ void Header::Load() {
 
 bool Header::Write_Settings(const std::function<void(nlohmann::json&)>& change) {
   nlohmann::json written;
-  const bool saved = User_Settings::Write(*app.Save_Me, change, &written);
+  // A document that cannot be read back starts from this record, not from the defaults.
+  const bool saved = User_Settings::Write(*app.Save_Me, change, &written, &User_Settings);
   if (written.is_object()) User_Settings = written;
   else change(User_Settings);
   return saved;

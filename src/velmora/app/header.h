@@ -39,6 +39,7 @@ struct Results_Window_Request {
   std::string Results_Text;  // lines separated by line feeds
   int Calculation_Number = 0;
   velmora::Results_Array Results_Array;  // the inputs, stored as they are when saving
+  std::string Temperature;  // the unit of the temperatures among them; "" when there are none
 };
 
 struct Help_Window_Request {

@@ -1,12 +1,49 @@
 #include "velmora/core/save_me.h"
 
 #include <cstdio>
+#include <utility>
+#include <vector>
 
 namespace velmora {
 
 namespace {
 
 const std::string Prefix = "*** SAVE ME: ";
+
+// Whether JSON text opens more lists and records at once than `limit`; brackets inside
+// strings do not count. A scan of the bytes, so that text too deep is never parsed.
+bool Nested_Deeper_Than(std::string_view text, int limit) {
+  int depth = 0;
+  bool in_string = false, escaped = false;
+  for (const char c : text) {
+    if (in_string) {
+      if (escaped) escaped = false;
+      else if (c == '\\') escaped = true;
+      else if (c == '"') in_string = false;
+      continue;
+    }
+    if (c == '"') in_string = true;
+    else if (c == '[' || c == '{') {
+      if (++depth > limit) return true;
+    } else if (c == ']' || c == '}') {
+      --depth;
+    }
+  }
+  return false;
+}
+
+// The same for a value, walked without recursion.
+bool Nested_Deeper_Than(const nlohmann::json& value, int limit) {
+  std::vector<std::pair<const nlohmann::json*, int>> pending{{&value, value.is_structured() ? 1 : 0}};
+  while (!pending.empty()) {
+    const auto [node, depth] = pending.back();
+    pending.pop_back();
+    if (depth > limit) return true;
+    for (const auto& child : *node)
+      if (child.is_structured()) pending.emplace_back(&child, depth + 1);
+  }
+  return false;
+}
 
 std::string File_Name_Of(std::string_view name) { return std::string(name) + ".json"; }
 
@@ -28,6 +65,7 @@ std::optional<nlohmann::json> Save_Me::Load_File(std::string_view Name) {
   const std::string file = File_Name_Of(Name);
   if (auto text = storage_.read(file)) {
     Print(Prefix + "File " + file + " has successfully loaded.");
+    if (Nested_Deeper_Than(std::string_view(*text), Deepest_Nesting)) return std::nullopt;
     auto value = nlohmann::json::parse(*text, nullptr, /*allow_exceptions=*/false);
     if (value.is_discarded() || value.is_null()) return std::nullopt;
     return value;
@@ -48,6 +86,10 @@ std::optional<nlohmann::json> Save_Me::Load_File(std::string_view Name) {
 
 bool Save_Me::Save_File(std::string_view Name, const nlohmann::json& Value) {
   const std::string file = File_Name_Of(Name);
+  if (Nested_Deeper_Than(Value, Deepest_Nesting)) {
+    Print(Prefix + "File " + file + " could not be saved! The previous content is kept.");
+    return false;
+  }
   const std::string text = Document_Text(Value);
   const bool existed = storage_.exists(file);
   if (!existed) Print(Prefix + "File " + file + " does not exist. Attempting to create file...");
@@ -61,6 +103,31 @@ bool Save_Me::Save_File(std::string_view Name, const nlohmann::json& Value) {
                 : Prefix + "File Creation Failed! Please Try Again.");
   }
   return saved;
+}
+
+std::optional<std::string> Save_Me::Keep_Aside(std::string_view Name, bool Move_If_Unreadable) {
+  const std::string file = File_Name_Of(Name);
+  if (!storage_.exists(file)) return std::nullopt;
+  const auto text = storage_.read(file);
+  if (!text && !Move_If_Unreadable) return std::nullopt;
+  auto kept_name = [&](int n) {
+    return std::string(Name) + (n == 1 ? ".unreadable" : ".unreadable-" + std::to_string(n)) + ".json";
+  };
+  int n = 1;
+  for (; storage_.exists(kept_name(n)); ++n)
+    if (text && storage_.read(kept_name(n)) == text) return kept_name(n);  // kept already, at an earlier reading
+  const std::string name = kept_name(n);
+  const bool kept = text ? storage_.replace(name, *text) : storage_.move(file, name);
+  if (!kept) return std::nullopt;
+  Print(Prefix + "File " + file + " could not be used and has been kept as " + name + ".");
+  return name;
+}
+
+bool Save_Me::Holds_Something(std::string_view Name) const {
+  const std::string file = File_Name_Of(Name);
+  if (!storage_.exists(file)) return false;
+  const auto text = storage_.read(file);
+  return !text || text->find_first_not_of(" \t\r\n") != std::string::npos;
 }
 
 std::string Layout_Document_Text(std::string_view compact_json) {

@@ -27,14 +27,33 @@ class Save_Me {
   // replaced.
   std::function<void(const std::string&)> Console;
 
-  // The decoded document, or nothing when it does not exist, is empty, is not JSON or
-  // cannot be read. A document that does not exist is created empty, so that it exists
+  // The decoded document, or nothing when it does not exist, is empty, is not JSON, is
+  // nested deeper than Deepest_Nesting or cannot be read. A document that does not exist is created empty, so that it exists
   // from its first load on; a file that exists but cannot be read is left untouched.
   std::optional<nlohmann::json> Load_File(std::string_view Name);
 
   // Writes Value as the document Name. True when the whole document is on disk; false
-  // when it could not be written, in which case the previous document is unchanged.
+  // when it could not be written (or is nested deeper than Deepest_Nesting), in which
+  // case the previous document is unchanged.
   [[nodiscard]] bool Save_File(std::string_view Name, const nlohmann::json& Value);
+
+  // The deepest nesting of lists and records a document may have. The documents need
+  // four levels; a file nested deeper (made by hand) is unreadable, and a value nested
+  // deeper is not written, so that neither reading nor writing ever recurses without end.
+  static constexpr int Deepest_Nesting = 64;
+
+  // Keeps the file of document Name, which its reader could not use, under the next
+  // free name "Name.unreadable.json", "Name.unreadable-2.json", ... so that nothing of
+  // it is lost when a new document takes its place. A file whose bytes can be read is
+  // copied (the same bytes kept earlier count as kept); something that cannot be read
+  // (a folder, a pipe, a file without permission) is moved out of the way only when
+  // `Move_If_Unreadable`. The name of the copy, or nothing when it was not kept.
+  std::optional<std::string> Keep_Aside(std::string_view Name, bool Move_If_Unreadable = false);
+
+  // Whether the file of document Name holds anything that a new document would destroy:
+  // content other than blanks, or something that cannot be read. False when there is
+  // no file, or only an empty or blank one.
+  bool Holds_Something(std::string_view Name) const;
 
   stage::storage& Storage() { return storage_; }
 

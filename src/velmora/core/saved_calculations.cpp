@@ -1,5 +1,7 @@
 #include "velmora/core/saved_calculations.h"
 
+#include <algorithm>
+
 namespace velmora {
 
 namespace {
@@ -9,44 +11,33 @@ bool Valid_Entry(const nlohmann::json& entry) {
          entry["Variables"].is_array();
 }
 
-// Keeps an unreadable file's bytes under a name nothing else uses.
-bool Keep_Aside(stage::storage& storage, const std::string& file) {
-  const auto text = storage.read(file);
-  if (!text) return false;
-  std::string name = std::string(Saved_Calculations::Document_Name) + ".unreadable.json";
-  for (int n = 2; storage.exists(name); ++n) {
-    if (storage.read(name) == text) return true;  // kept already, at an earlier reading
-    name = std::string(Saved_Calculations::Document_Name) + ".unreadable-" + std::to_string(n) + ".json";
-  }
-  return storage.replace(name, *text);
-}
-
 }  // namespace
 
 Saved_Calculations::Loaded Saved_Calculations::Load(Save_Me& store) {
   Loaded loaded;
-  const std::string file = std::string(Document_Name) + ".json";
-  stage::storage& storage = store.Storage();
   const auto stored = store.Load_File(Document_Name);
+  // Keeps the file as it is before anything is written in its place; without a copy
+  // nothing may be written.
+  auto keep_aside = [&] {
+    loaded.Unreadable = true;
+    if (auto kept = store.Keep_Aside(Document_Name)) loaded.Kept_As = *kept;
+    else loaded.Ok = false;
+  };
 
   bool fresh = false;
   if (stored && stored->is_array()) {
     loaded.Document = *stored;
     fresh = stored->empty();
   } else {
-    const auto text = storage.read(file);
-    const bool blank = text && text->find_first_not_of(" \t\r\n") == std::string::npos;
-    if (!text && storage.exists(file)) {
-      // There, but unreadable for now: leave it alone and start from nothing in memory.
-      loaded.Ok = false;
-      loaded.Document = nlohmann::json::array();
-      for (int i = 0; i < Slot_Count; ++i) loaded.Document.push_back(nlohmann::json::array());
-      return loaded;
-    }
-    if (text && !blank && !Keep_Aside(storage, file)) {
-      loaded.Ok = false;
-    }
     fresh = true;
+    if (!store.Storage().is_file(std::string(Document_Name) + ".json") && store.Holds_Something(Document_Name)) {
+      // Something that is not a file (or cannot be read for now): leave it alone and
+      // start from nothing in memory.
+      loaded.Ok = false;
+      loaded.Unreadable = true;
+    } else if (store.Holds_Something(Document_Name)) {
+      keep_aside();
+    }
   }
 
   auto& doc = loaded.Document;
@@ -67,10 +58,26 @@ Saved_Calculations::Loaded Saved_Calculations::Load(Save_Me& store) {
     }
     slot = std::move(kept);
   }
-  if (dropped && !fresh && !Keep_Aside(storage, file)) loaded.Ok = false;
+  if (dropped && !fresh) {
+    keep_aside();
+    loaded.Partly = true;
+  }
   while (doc.size() < static_cast<size_t>(Slot_Count)) doc.push_back(nlohmann::json::array());
   if (fresh && loaded.Ok) loaded.Ok = Save(store, doc);
   return loaded;
+}
+
+size_t Saved_Calculations::Name_Length(std::string_view name) {
+  return static_cast<size_t>(
+      std::count_if(name.begin(), name.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+}
+
+std::string Saved_Calculations::Damage_Text(const Loaded& loaded, const Text_Table& texts) {
+  if (!loaded.Unreadable) return "";
+  const std::string_view section = "Calculation_Save_Load";
+  if (loaded.Kept_As.empty()) return Text(texts, section, "Unreadable_Saved_Values_Left");
+  return Text(texts, section, loaded.Partly ? "Partly_Unreadable_Saved_Values_1" : "Unreadable_Saved_Values_1") +
+         loaded.Kept_As + Text(texts, section, "Unreadable_Saved_Values_2");
 }
 
 bool Saved_Calculations::Save(Save_Me& store, const nlohmann::json& document) {

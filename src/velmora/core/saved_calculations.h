@@ -13,6 +13,7 @@
 #include <nlohmann/json.hpp>
 
 #include "velmora/core/save_me.h"
+#include "velmora/text/text_table.h"
 
 namespace velmora {
 
@@ -20,12 +21,24 @@ class Saved_Calculations {
  public:
   static constexpr std::string_view Document_Name = "Saved_Calculations";
   static constexpr int Slot_Count = 200;
+  // The longest name a calculation is saved under, in characters; a longer name is
+  // refused when saving.
+  static constexpr size_t Longest_Name = 60;
+  // The characters of a UTF-8 text (a byte that does not start a character counts none).
+  static size_t Name_Length(std::string_view name);
 
   struct Loaded {
     nlohmann::json Document = nlohmann::json::array();  // always 200 slots, each an array
     // False when the document could not be read or written as it must be: the caller
     // should not report a save as done then.
     bool Ok = true;
+    // True when the file held something that could not be read, wholly or in part; the
+    // user is to be told, since saved calculations are missing from the document.
+    bool Unreadable = false;
+    bool Partly = false;  // with Unreadable: the rest of the document was read
+    // The name under which the file as it was has been kept (Save_Me::Keep_Aside), or ""
+    // when it could not be kept (then Ok is false and nothing is written over it).
+    std::string Kept_As;
   };
 
   // Reads the document. Nothing stored (or an empty array) makes a new document of 200
@@ -34,6 +47,11 @@ class Saved_Calculations {
   // slots is first copied aside as "Saved_Calculations.unreadable[-N].json", so that no
   // saved calculation is ever lost by starting afresh.
   static Loaded Load(Save_Me& store);
+
+  // What to tell the user of a reading that found the file unreadable, wholly or in
+  // part, from the texts of section Calculation_Save_Load: that the saved calculations
+  // could not be read, and the name of the copy kept; "" when nothing was wrong.
+  static std::string Damage_Text(const Loaded& loaded, const Text_Table& texts);
 
   // Writes the whole document; true when it is on the device.
   [[nodiscard]] static bool Save(Save_Me& store, const nlohmann::json& document);

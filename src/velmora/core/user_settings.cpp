@@ -1,6 +1,7 @@
 #include "velmora/core/user_settings.h"
 
 #include <cmath>
+#include <limits>
 
 namespace velmora {
 
@@ -46,6 +47,20 @@ bool User_Settings::Needs_Reset(const std::optional<nlohmann::json>& stored) {
   return toggle.is_boolean() && toggle.get<bool>();
 }
 
+namespace {
+
+// Before a new record is written over a document that holds something unusable (text
+// that is no record, or something that cannot be read at all), that is kept aside, so
+// that acceptance and preferences can still be recovered by hand. False when it could
+// not be kept: then nothing may be written.
+bool Keep_Unusable_Aside(Save_Me& store, const std::optional<nlohmann::json>& stored) {
+  if (stored && stored->is_object()) return true;
+  if (!store.Holds_Something(User_Settings::Document_Name)) return true;
+  return store.Keep_Aside(User_Settings::Document_Name, /*Move_If_Unreadable=*/true).has_value();
+}
+
+}  // namespace
+
 User_Settings::Start_Result User_Settings::Load_At_Start(Save_Me& store) {
   Start_Result result;
   auto stored = store.Load_File(Document_Name);
@@ -55,7 +70,7 @@ User_Settings::Start_Result User_Settings::Load_At_Start(Save_Me& store) {
   }
   result.Record = Defaults();
   result.Was_Reset = true;
-  result.Saved = store.Save_File(Document_Name, result.Record);
+  result.Saved = Keep_Unusable_Aside(store, stored) && store.Save_File(Document_Name, result.Record);
   return result;
 }
 
@@ -66,10 +81,14 @@ std::optional<nlohmann::json> User_Settings::Load(Save_Me& store) {
 }
 
 bool User_Settings::Write(Save_Me& store, const std::function<void(nlohmann::json&)>& change,
-                          nlohmann::json* written) {
-  nlohmann::json record = Load(store).value_or(Defaults());
+                          nlohmann::json* written, const nlohmann::json* in_memory) {
+  const auto stored = store.Load_File(Document_Name);
+  nlohmann::json record;
+  if (stored && stored->is_object()) record = *stored;
+  else if (in_memory && in_memory->is_object()) record = *in_memory;
+  else record = Defaults();
   if (change) change(record);
-  const bool saved = store.Save_File(Document_Name, record);
+  const bool saved = Keep_Unusable_Aside(store, stored) && store.Save_File(Document_Name, record);
   if (written) *written = std::move(record);
   return saved;
 }
@@ -128,7 +147,13 @@ int User_Settings::First_Help(const nlohmann::json& record, int calculation_numb
   const auto* f = Field(record, "First_Help");
   if (!f || !f->is_array() || calculation_number < 1 || static_cast<size_t>(calculation_number) > f->size()) return 0;
   const auto& flag = (*f)[static_cast<size_t>(calculation_number - 1)];
-  return flag.is_number() ? static_cast<int>(flag.get<double>()) : 0;
+  if (!flag.is_number()) return 0;
+  // Checked before the conversion: a number no int can hold (a file edited by hand)
+  // reads as not seen.
+  const double n = flag.get<double>();
+  const bool fits = std::isfinite(n) && n > static_cast<double>(std::numeric_limits<int>::min()) - 1 &&
+                    n < static_cast<double>(std::numeric_limits<int>::max()) + 1;
+  return fits ? static_cast<int>(n) : 0;
 }
 
 }  // namespace velmora

@@ -36,6 +36,8 @@ class User_Settings {
   };
   // Loads the settings and applies the reset rule: when they need a reset, the whole
   // record becomes the defaults (nothing of the old one survives) and is saved at once.
+  // A file that could not be read as a record is first kept aside
+  // ("User_Settings.unreadable[-N].json"); when it cannot be kept, nothing is written.
   static Start_Result Load_At_Start(Save_Me& store);
 
   // The current document as stored, or nothing when there is none or it is not a record.
@@ -43,11 +45,13 @@ class User_Settings {
 
   // The writers' rule: loads the current document, lets `change` alter the fields it
   // owns, and saves the whole record. A document that is missing or unusable is started
-  // from the defaults, so the change is not lost to the next start's reset. `written`,
-  // when given, receives the record as saved (or as it would have been). True when the
-  // document was saved.
+  // from `in_memory`, the caller's record (so that what this run knows, such as terms
+  // accepted on a device that cannot store them, is not undone), or from the defaults
+  // when there is none; an unusable file is kept aside first. `written`, when given,
+  // receives the record as saved (or as it would have been). True when the document was
+  // saved.
   [[nodiscard]] static bool Write(Save_Me& store, const std::function<void(nlohmann::json&)>& change,
-                                  nlohmann::json* written = nullptr);
+                                  nlohmann::json* written = nullptr, const nlohmann::json* in_memory = nullptr);
 
   // The restore-settings action's fields back to their defaults: `Bender_Type`,
   // `Language`, `Measurement`, `Code_Release`, `Temperature` and `Theme`.

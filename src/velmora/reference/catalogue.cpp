@@ -24,7 +24,7 @@ Input_Definition List_Input(std::string_view title, std::string_view help, std::
 }
 
 Input_Definition Number_Input(std::string_view title, std::string_view help, int place, Number_Default value,
-                              bool temperature = false, bool whole = false) {
+                              bool temperature = false, bool whole = false, End_Unit unit = End_Unit::None) {
   Input_Definition input;
   input.Kind = Input_Kind::Number;
   input.Title_Key = title;
@@ -33,6 +33,7 @@ Input_Definition Number_Input(std::string_view title, std::string_view help, int
   input.Default = value;
   input.Temperature_End_Text = temperature;
   input.Disable_Decimal = whole;
+  input.Unit = unit;
   return input;
 }
 
@@ -93,6 +94,79 @@ std::vector<Calculation_Definition> Make_Catalogue() {
   all.push_back({Position::Ampacity_Table, 58, "Ampacity_Table_Main_Help",
                  {List_Input("Ampacity_Table_Conductor_Title", "Ampacity_Table_Conductor_Help", "Conductor_Size_List",
                              1, unsorted)}});
+  constexpr bool whole = true;
+  all.push_back({Position::Voltage_Drop, 59, "Voltage_Drop_Main_Help",
+                 {List_Input("Voltage_Drop_System_Title", "Voltage_Drop_System_Help", "Voltage_Drop_System_List", 1,
+                             unsorted),
+                  List_Input("Voltage_Drop_Material_Title", "Voltage_Drop_Material_Help", "Conductor_Material_List", 2),
+                  List_Input("Voltage_Drop_Size_Title", "Voltage_Drop_Size_Help", "Conductor_Size_List", 3, unsorted),
+                  List_Input("Voltage_Drop_Raceway_Title", "Voltage_Drop_Raceway_Help", "Voltage_Drop_Raceway_List", 4,
+                             unsorted, 12),
+                  Number_Input("Voltage_Drop_Voltage_Title", "Voltage_Drop_Voltage_Help", 5, Number_Default::Zero,
+                               false, false, End_Unit::Volts),
+                  Number_Input("Voltage_Drop_Current_Title", "Voltage_Drop_Current_Help", 6, Number_Default::Zero,
+                               false, false, End_Unit::Amps),
+                  Number_Input("Voltage_Drop_Length_Title", "Voltage_Drop_Length_Help", 7, Number_Default::Zero,
+                               false, false, End_Unit::Length)}});
+  all.push_back({Position::Motor_Branch_Circuit, 60, "Motor_Branch_Main_Help",
+                 {List_Input("Motor_Branch_Type_Title", "Motor_Branch_Type_Help", "Motor_Type_List", 1),
+                  List_Input("Motor_Branch_Horsepower_Title", "Motor_Branch_Horsepower_Help", "Motor_Horsepower_List",
+                             2, unsorted, 0, 0),
+                  List_Input("Motor_Branch_Voltage_Title", "Motor_Branch_Voltage_Help", "Motor_Voltage_List", 3,
+                             unsorted, 0, 0),
+                  List_Input("Motor_Branch_Design_Title", "Motor_Branch_Design_Help", "Motor_Design_List", 4, unsorted,
+                             12),
+                  List_Input("Motor_Branch_Device_Title", "Motor_Branch_Device_Help", "Motor_Device_List", 5, unsorted,
+                             12),
+                  List_Input("Motor_Branch_Service_Factor_Title", "Motor_Branch_Service_Factor_Help",
+                             "Service_Factor_List", 6, unsorted),
+                  List_Input("Motor_Branch_Material_Title", "Motor_Branch_Material_Help", "Conductor_Material_List",
+                             7)}});
+  // Each group of conductors has its own lists, so that Clear resets every one of them.
+  // In the two-column landscape form a group is a count and an insulation on one row and
+  // the size below; places 6 and 10 stay empty there.
+  Calculation_Definition conduit_fill{Position::Conduit_Fill, 61, "Conduit_Fill_Main_Help",
+                                      {List_Input("Conduit_Fill_Type_Title", "Conduit_Fill_Type_Help",
+                                                  "Conduit_Type_List", 1),
+                                       List_Input("Conduit_Fill_Size_Title", "Conduit_Fill_Size_Help",
+                                                  "Conduit_Size_List", 2, unsorted)}};
+  static constexpr std::string_view count_titles[] = {"Conduit_Fill_Count_1_Title", "Conduit_Fill_Count_2_Title",
+                                                      "Conduit_Fill_Count_3_Title"};
+  static constexpr std::string_view insulation_titles[] = {
+      "Conduit_Fill_Insulation_1_Title", "Conduit_Fill_Insulation_2_Title", "Conduit_Fill_Insulation_3_Title"};
+  static constexpr std::string_view size_titles[] = {"Conduit_Fill_Conductor_Size_1_Title",
+                                                     "Conduit_Fill_Conductor_Size_2_Title",
+                                                     "Conduit_Fill_Conductor_Size_3_Title"};
+  static constexpr std::string_view insulation_lists[] = {"Conductor_Insulation_List", "Conductor_Insulation_List_2",
+                                                          "Conductor_Insulation_List_3"};
+  static constexpr std::string_view size_lists[] = {"Conductor_Size_List", "Conductor_Size_List_2",
+                                                    "Conductor_Size_List_3"};
+  for (int g = 0; g < 3; ++g) {
+    const int place = 3 + 4 * g;
+    conduit_fill.Inputs.push_back(Number_Input(count_titles[g], "Conduit_Fill_Count_Help", place,
+                                               Number_Default::Zero, false, whole));
+    conduit_fill.Inputs.push_back(
+        List_Input(insulation_titles[g], "Conduit_Fill_Insulation_Help", insulation_lists[g], place + 1));
+    conduit_fill.Inputs.push_back(
+        List_Input(size_titles[g], "Conduit_Fill_Conductor_Size_Help", size_lists[g], place + 2, unsorted));
+  }
+  all.push_back(std::move(conduit_fill));
+  all.push_back({Position::Box_Fill_Calculation, 62, "Box_Fill_Calculation_Main_Help",
+                 {List_Input("Box_Fill_Box_Title", "Box_Fill_Box_Help", "Metal_Box_List", 1, unsorted, 12),
+                  Number_Input("Box_Fill_Volume_Title", "Box_Fill_Volume_Help", 2, Number_Default::Zero, false, false,
+                               End_Unit::Volume),
+                  Number_Input("Box_Fill_Conductors_Title", "Box_Fill_Conductors_Help", 3, Number_Default::Zero, false,
+                               whole),
+                  List_Input("Box_Fill_Largest_Size_Title", "Box_Fill_Largest_Size_Help", "Box_Fill_List", 4,
+                             unsorted),
+                  List_Input("Box_Fill_Clamps_Title", "Box_Fill_Clamps_Help", "Cable_Clamps_List", 5, unsorted),
+                  Number_Input("Box_Fill_Fittings_Title", "Box_Fill_Fittings_Help", 6, Number_Default::Zero, false,
+                               whole),
+                  Number_Input("Box_Fill_Yokes_Title", "Box_Fill_Yokes_Help", 7, Number_Default::Zero, false, whole),
+                  List_Input("Box_Fill_Grounds_Title", "Box_Fill_Grounds_Help", "Grounding_Conductors_List", 8,
+                             unsorted),
+                  List_Input("Box_Fill_Isolated_Title", "Box_Fill_Isolated_Help", "Isolated_Ground_List", 9,
+                             unsorted)}});
   return all;
 }
 
@@ -149,6 +223,10 @@ std::vector<std::string> Raw_Captions(const Calculation_Definition& calculation,
     return Motor_Horsepowers(tables, Entry_Number(Velmora_List(texts, "Motor_Type_Table"), parent_value));
   if (name == "Motor_Voltage_List")
     return Motor_Voltages(Entry_Number(Velmora_List(texts, "Motor_Type_Table"), parent_value));
+  // The second and third conductor groups of the conduit fill take the same lists.
+  if (name == "Conductor_Insulation_List_2" || name == "Conductor_Insulation_List_3")
+    return Captions_Of(tables.Conductor_Area_Data);
+  if (name == "Conductor_Size_List_2" || name == "Conductor_Size_List_3") return Captions_Of(tables.Circular_Mils_Data);
   if (name == "Conductor_Size_List") {
     if (calculation.Position == Position::Ampacity_Table) {
       std::vector<std::string> sizes;
@@ -182,6 +260,18 @@ std::vector<std::string> Raw_Captions(const Calculation_Definition& calculation,
       default: return {};
     }
   }
+  if (name == "Voltage_Drop_System_List") return Velmora_List(texts, "Voltage_Drop_System_List");
+  if (name == "Voltage_Drop_Raceway_List") return Velmora_List(texts, "Voltage_Drop_Raceway_List");
+  if (name == "Motor_Design_List") return Captions_Of(tables.Motor_Protection_Data);
+  if (name == "Motor_Device_List") return Velmora_List(texts, "Motor_Device_List");
+  if (name == "Service_Factor_List" || name == "Cable_Clamps_List" || name == "Grounding_Conductors_List" ||
+      name == "Isolated_Ground_List")
+    return Velmora_List(texts, "Yes_No_List");
+  if (name == "Metal_Box_List") {
+    auto captions = Captions_Of(tables.Metal_Box_Data);
+    captions.push_back(Text(texts, "Velmora", "Box_Fill_Other_Box"));
+    return captions;
+  }
   return {};
 }
 
@@ -202,7 +292,7 @@ const std::vector<Calculation_Definition>& Calculation_Catalogue() {
 std::vector<std::string> Calculation_Names(const Text_Table& texts) {
   std::vector<std::string> names;
   const auto& list = Text_Node(texts, {"Home_Scene", "Calculation_Lists", Edition_Icon_Number});
-  for (int k = 1; k <= 13; ++k) {
+  for (int k = 1; k <= static_cast<int>(Calculation_Catalogue().size()); ++k) {
     const auto& node = Text_Node(list, {k});
     names.push_back(node.is_string() ? node.get<std::string>() : std::string());
   }
@@ -275,7 +365,16 @@ Stored_Value Default_Value(const Input_Definition& input, const Units& units) {
 }
 
 std::string End_Text(const Input_Definition& input, const Units& units) {
-  return input.Temperature_End_Text ? units.Temperature_Symbol : std::string();
+  if (input.Temperature_End_Text) return units.Temperature_Symbol;
+  const bool metric = units.Measurement == "Metric";
+  switch (input.Unit) {
+    case End_Unit::None: return {};
+    case End_Unit::Volts: return " V";
+    case End_Unit::Amps: return " A";
+    case End_Unit::Length: return metric ? " m" : " ft";
+    case End_Unit::Volume: return metric ? " cm\u00B3" : " in\u00B3";
+  }
+  return {};
 }
 
 std::vector<std::string> Velmora_List(const Text_Table& texts, std::string_view name) {

@@ -1,5 +1,5 @@
 #pragma once
-// The thirteen calculations: their names, numbers, inputs and option lists, free of any
+// The calculations: their names, numbers, inputs and option lists, free of any
 // screen. The calculation scene builds its controls from this; the results and the
 // command line read it too.
 
@@ -45,6 +45,10 @@ inline constexpr int Overhead_Clearances = 10;
 inline constexpr int Box_Fill = 11;
 inline constexpr int Enclosure_Types = 12;
 inline constexpr int Ampacity_Table = 13;
+inline constexpr int Voltage_Drop = 14;
+inline constexpr int Motor_Branch_Circuit = 15;
+inline constexpr int Conduit_Fill = 16;
+inline constexpr int Box_Fill_Calculation = 17;
 }  // namespace Calculation_Position
 
 enum class Input_Kind { List, Number };
@@ -55,6 +59,15 @@ enum class Number_Default {
   One,
   Three,
   Ambient_Temperature,  // 78 °F in the unit of the settings
+};
+
+// The unit an input field shows after its value.
+enum class End_Unit {
+  None,
+  Volts,   // " V"
+  Amps,    // " A"
+  Length,  // feet, or metres under the metric setting
+  Volume,  // cubic inches, or cubic centimetres under the metric setting
 };
 
 struct Input_Definition {
@@ -73,11 +86,12 @@ struct Input_Definition {
   Number_Default Default = Number_Default::Zero;
   bool Temperature_End_Text = false;  // the field shows the temperature symbol after its value
   bool Disable_Decimal = false;       // whole numbers only
+  End_Unit Unit = End_Unit::None;
 };
 
 struct Calculation_Definition {
-  int Position = 0;            // entry in Home_Scene.Calculation_Lists [3], 1 to 13
-  int Calculation_Number = 0;  // 37 to 48, and 58
+  int Position = 0;            // entry in Home_Scene.Calculation_Lists [3], from 1
+  int Calculation_Number = 0;  // 37 to 48, 58, and 59 to 62
   std::string_view Main_Help_Key;
   std::vector<Input_Definition> Inputs;  // in Results_Array order
 
@@ -85,11 +99,11 @@ struct Calculation_Definition {
   std::vector<int> Dependents_Of(int index) const;
 };
 
-// The thirteen calculations in home-list order.
+// The calculations in home-list order.
 const std::vector<Calculation_Definition>& Calculation_Catalogue();
 
-// The calculation names of the current language, in home-list order (13 entries; a name
-// the table lacks is "").
+// The calculation names of the current language, in home-list order (one entry for each
+// calculation of the catalogue; a name the table lacks is "").
 std::vector<std::string> Calculation_Names(const Text_Table& texts);
 std::string Calculation_Name(const Text_Table& texts, const Calculation_Definition& calculation);
 

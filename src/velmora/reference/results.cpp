@@ -1,6 +1,7 @@
 #include "velmora/reference/results.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "velmora/reference/format.h"
 
@@ -45,6 +46,13 @@ class Results_Builder {
   void Keyed_Line(std::string_view key, const std::string& value) { Line(Velmora_Text(key) + value); }
   void Input_Line(size_t index, const std::string& shown) {
     input_lines_.push_back(Text(texts_, "Velmora", calculation_.Inputs[index].Title_Key) + ": " + shown);
+  }
+  // The input lines of inputs shown as chosen, number fields followed by their unit.
+  void Input_Lines_With_Units(const Units& units) {
+    for (size_t i = 0; i < calculation_.Inputs.size(); ++i) {
+      const auto& input = calculation_.Inputs[i];
+      Input_Line(i, Caption(i) + (input.Kind == Input_Kind::Number ? End_Text(input, units) : std::string()));
+    }
   }
   // The input lines of inputs shown exactly as chosen.
   void Input_Lines_As_Stored() {
@@ -327,6 +335,300 @@ Calculation_Results Ampacity_Table_Results(Results_Builder& out, const Reference
   return out.Finish();
 }
 
+// ---------------------------------------------------------------------------------------
+// Voltage drop, motor branch circuit, conduit fill and box fill.
+
+// Values computed from the tables are compared with a little room, so that a product that
+// should equal a limit exactly (3 %, a standard rating, a box volume) is not missed by the
+// last binary digit.
+constexpr double Tolerance = 1e-9;
+
+// Rounded to `places` decimals, halves away from zero; adding 0.0 keeps -0 from being shown.
+double Rounded(double value, int places) {
+  const double scale = std::pow(10.0, places);
+  return std::round(value * scale) / scale + 0.0;
+}
+
+// A count typed into a whole-number field: nothing when it does not read as a number,
+// -1 when it is negative or has a fraction.
+std::optional<double> Count_Of(const Stored_Value& value) {
+  const auto number = Stored_Number(value);
+  if (!number) return std::nullopt;
+  if (*number < 0 || *number != std::floor(*number)) return -1.0;
+  return *number + 0.0;
+}
+
+std::string Yes_No(const Text_Table& texts, bool yes) {
+  return Text(texts, "Common_Text", yes ? "Yes_Text" : "No_Text");
+}
+
+// Ohms per 1000 ft of one conductor: Table 9's Z at 0.85 for raceway entries 1 to 3 (PVC,
+// aluminum, steel conduit), Table 8's stranded DC resistance for entry 4.
+Table_Number Conductor_Ohms(const Reference_Tables& tables, int raceway, bool copper, std::string_view size) {
+  if (raceway == 4) {
+    const auto* row = Row_With_Caption(tables.Conductor_Resistance_Data, size);
+    if (!row) return std::nullopt;
+    return copper ? row->Copper : row->Aluminum;
+  }
+  const auto* row = Row_With_Caption(tables.Conductor_Impedance_Data, size);
+  if (!row) return std::nullopt;
+  switch (raceway) {
+    case 1: return copper ? Table_Number(row->Copper_PVC) : row->Aluminum_PVC;
+    case 2: return copper ? Table_Number(row->Copper_Aluminum_Conduit) : row->Aluminum_Aluminum_Conduit;
+    case 3: return copper ? Table_Number(row->Copper_Steel) : row->Aluminum_Steel;
+    default: return std::nullopt;
+  }
+}
+
+Calculation_Results Voltage_Drop_Results(Results_Builder& out, const Reference_Tables& tables,
+                                         const Text_Table& texts, const Units& units) {
+  enum { System, Material, Size, Raceway, Voltage, Current, Length };
+  if (!out.Has_All({System, Material, Size, Raceway, Voltage, Current, Length})) return out.Alert(All_Inputs_Required);
+  const auto E = Stored_Number(out.Value(Voltage));
+  const auto I = Stored_Number(out.Value(Current));
+  const auto L = Stored_Number(out.Value(Length));
+  const int system = Entry_Number(texts, "Voltage_Drop_System_List", out.Caption(System));
+  const int material = Entry_Number(texts, "Conductor_Material_List", out.Caption(Material));
+  const int raceway = Entry_Number(texts, "Voltage_Drop_Raceway_List", out.Caption(Raceway));
+  if (!E || !I || !L || system == 0 || material == 0 || raceway == 0) return out.Alert(All_Inputs_Required);
+  if (*E <= 0) return out.Alert("Alert_Message_Voltage_Bad");
+  if (*I <= 0) return out.Alert("Alert_Message_Current_Bad");
+  if (*L <= 0) return out.Alert("Alert_Message_Length_Bad");
+
+  const bool copper = material == 1;
+  const double feet = units.Measurement == "Metric" ? *L / 0.3048 : *L;
+  // Single phase counts both conductors of the loop; three phase gives the line-to-line drop.
+  const double factor = system == 1 ? 2 : 1.732;
+  auto drop_with = [&](double ohms) { return factor * *I * ohms * feet / 1000; };
+  const auto R = Conductor_Ohms(tables, raceway, copper, out.Caption(Size));
+  if (!R) return out.Alert("Alert_Message_Voltage_Drop_Size_Bad");
+  const double drop = drop_with(*R);
+  // A drop as large as the source voltage leaves nothing at the load: no meaningful answer.
+  if (drop >= *E) return out.Alert("Alert_Message_Drop_Too_Large");
+
+  std::string smallest = out.Velmora_Text("Results_Message_Line_56");
+  for (const auto size : Conductor_Size_Texts) {
+    const auto ohms = Conductor_Ohms(tables, raceway, copper, size);
+    if (ohms && 100 * drop_with(*ohms) / *E <= 3 + Tolerance) {
+      smallest = std::string(size);
+      break;
+    }
+  }
+
+  out.Keyed_Line("Results_Message_Line_27", Number_Text(Rounded(drop, 2)) + " V");
+  out.Keyed_Line("Results_Message_Line_28", Number_Text(Rounded(100 * drop / *E, 2)) + "%");
+  out.Keyed_Line("Results_Message_Line_29", Number_Text(Rounded(*E - drop, 2)) + " V");
+  out.Keyed_Line("Results_Message_Line_30", Number_Text(*R));
+  out.Keyed_Line("Results_Message_Line_31", smallest);
+  out.Line("");
+  out.Keyed_Line("Results_Message_Line_32", "");
+  out.Input_Lines_With_Units(units);
+  return out.Finish();
+}
+
+Calculation_Results Motor_Branch_Results(Results_Builder& out, const Reference_Tables& tables,
+                                         const Text_Table& texts, const Units& units) {
+  enum { Type, Horsepower, Voltage, Design, Device, Service_Factor, Material };
+  if (!out.Has_All({Type, Horsepower, Voltage, Design, Device, Service_Factor, Material}))
+    return out.Alert(All_Inputs_Required);
+  const std::string horsepower = out.Caption(Horsepower), voltage = out.Caption(Voltage);
+  const int type = Entry_Number(texts, "Motor_Type_Table", out.Caption(Type));
+  Table_Number current;
+  switch (type) {
+    case 1: current = Motor_Lookup(tables.Single_Phase_Motor_Data, horsepower, voltage); break;
+    case 2: current = Motor_Lookup(tables.Three_Phase_Motor_Data, horsepower, voltage); break;
+    case 3: current = Motor_Lookup(tables.Two_Phase_Motor_Data, horsepower, voltage); break;
+    case 4: current = Motor_Lookup(tables.DC_Motor_Data, horsepower, voltage); break;
+    default: break;
+  }
+  if (!current) return out.Alert("Alert_Message_Horsepower_Bad");
+
+  // Rows of Table 430.52: 1 single-phase, 2 to 5 AC polyphase, 6 direct current.
+  int design = 0;
+  const auto& rows = tables.Motor_Protection_Data;
+  for (size_t i = 0; i < rows.size(); ++i)
+    if (rows[i].Caption == out.Caption(Design)) design = static_cast<int>(i) + 1;
+  const int device = Entry_Number(texts, "Motor_Device_List", out.Caption(Device));
+  const int material = Entry_Number(texts, "Conductor_Material_List", out.Caption(Material));
+  const int service_factor = Entry_Number(texts, "Yes_No_List", out.Caption(Service_Factor));
+  if (design == 0 || device == 0 || material == 0 || service_factor == 0) return out.Alert(All_Inputs_Required);
+  const bool design_fits = type == 1 ? design == 1 : type == 4 ? design == 6 : (design >= 2 && design <= 5);
+  if (!design_fits) return out.Alert("Alert_Message_Motor_Design_Bad");
+
+  const double flc = *current;
+  const double ampacity = flc * 1.25;
+  // 110.14(C): the 60 °C column up to 100 A, the 75 °C column above.
+  const bool sixty = ampacity <= 100;
+  const auto& table = material == 1 ? tables.Copper_Ampacity_Data : tables.Aluminum_Ampacity_Data;
+  std::string conductor;
+  for (const auto& column : table)
+    if (column.Key == (sixty ? "60" : "75"))
+      for (const auto& row : column.Conductor)
+        if (row.Value >= ampacity - Tolerance) {
+          conductor = row.Key;
+          break;
+        }
+  if (conductor.empty()) return out.Alert("Alert_Message_Motor_Conductor_Missing");
+
+  const auto& row = rows[static_cast<size_t>(design - 1)];
+  const double percents[] = {row.Nontime_Delay_Fuse, row.Dual_Element_Fuse, row.Instantaneous_Trip_Breaker,
+                             row.Inverse_Time_Breaker};
+  const double percent = percents[device - 1];
+  const double maximum = flc * percent / 100;
+  std::vector<int> ratings = tables.Standard_Ampere_Ratings;
+  if (device <= 2)  // the additional ratings are for fuses only
+    ratings.insert(ratings.end(), tables.Additional_Fuse_Ratings.begin(), tables.Additional_Fuse_Ratings.end());
+  std::sort(ratings.begin(), ratings.end());
+  std::string next = out.Velmora_Text("Results_Message_Line_56");
+  for (int rating : ratings)
+    if (rating >= maximum - Tolerance) {
+      next = Number_Text(rating) + " A";
+      break;
+    }
+  const double overload_percent = service_factor == 1 ? 125 : 115;
+
+  out.Keyed_Line("Results_Message_Line_33", Number_Text(flc) + " A");
+  out.Keyed_Line("Results_Message_Line_34", Number_Text(ampacity) + " A");
+  out.Keyed_Line(sixty ? "Results_Message_Line_35" : "Results_Message_Line_36", conductor);
+  out.Keyed_Line("Results_Message_Line_37", Number_Text(maximum) + " A (" + Number_Text(percent) + "%)");
+  out.Keyed_Line("Results_Message_Line_38", next);
+  out.Keyed_Line("Results_Message_Line_39",
+                 Number_Text(flc * overload_percent / 100) + " A (" + Number_Text(overload_percent) + "%)");
+  out.Input_Lines_With_Units(units);
+  return out.Finish();
+}
+
+Calculation_Results Conduit_Fill_Results(Results_Builder& out, const Reference_Tables& tables,
+                                         const Text_Table& texts, const Units& units) {
+  enum { Type, Size, First_Group };
+  if (!out.Has_All({Type, Size})) return out.Alert(All_Inputs_Required);
+  const auto* conduit = Row_With_Caption(tables.Conduit_Area_Data, out.Caption(Type));
+  const auto area = conduit ? Conduit_Area(*conduit, out.Caption(Size)) : std::nullopt;
+  if (!area) return out.Alert(All_Inputs_Required);
+  if (*area == 0) return out.Alert("Alert_Message_No_Conduit_Area");
+
+  const bool metric = units.Measurement == "Metric";
+  const double to_shown = metric ? 6.4516 : 1;
+  const std::string& unit = units.Measurement_Area;
+  struct Group {
+    int number;
+    double count, each;
+  };
+  std::vector<Group> groups;
+  double conductors = 0, total = 0;  // total in square inches
+  for (int g = 0; g < 3; ++g) {
+    const size_t count_at = First_Group + 3 * static_cast<size_t>(g);
+    const auto count = Count_Of(out.Value(count_at));
+    if (!count) return out.Alert(All_Inputs_Required);
+    if (*count < 0) return out.Alert("Alert_Message_Count_Bad");
+    if (*count == 0) continue;  // a group left empty counts as nothing
+    if (!out.Has_All({count_at + 1, count_at + 2})) return out.Alert(All_Inputs_Required);
+    const auto* insulation = Row_With_Caption(tables.Conductor_Area_Data, out.Caption(count_at + 1));
+    const auto each = insulation ? Conductor_Area(*insulation, out.Caption(count_at + 2)) : std::nullopt;
+    if (!each) return out.Alert("Alert_Message_Insulation_Type_Bad");
+    groups.push_back({g + 1, *count, *each});
+    conductors += *count;
+    total += *count * *each;
+  }
+  if (conductors == 0) return out.Alert("Alert_Message_No_Conductors");
+
+  // Chapter 9, Table 1.
+  const double limit = conductors == 1 ? 53 : conductors == 2 ? 31 : 40;
+  const bool fits = total <= *area * limit / 100 + Tolerance;
+  std::string smallest;
+  for (const auto trade_size : Conduit_Size_Captions) {
+    const auto size_area = Conduit_Area(*conduit, trade_size);
+    if (size_area && *size_area > 0 && total <= *size_area * limit / 100 + Tolerance) {
+      smallest = std::string(trade_size);
+      break;
+    }
+  }
+  if (!fits && smallest.empty()) return out.Alert("Alert_Message_Conduit_Too_Small");
+
+  for (const auto& group : groups)
+    out.Keyed_Line("Results_Message_Line_40", std::to_string(group.number) + ": " + Number_Text(group.count) + " x " +
+                                                  Number_Text(group.each * to_shown) + unit + " = " +
+                                                  Number_Text(group.count * group.each * to_shown) + unit);
+  out.Keyed_Line("Results_Message_Line_41", Number_Text(total * to_shown) + unit);
+  out.Keyed_Line("Results_Message_Line_42", Number_Text(*area * to_shown) + unit);
+  out.Keyed_Line("Results_Message_Line_43", Number_Text(Rounded(100 * total / *area, 2)) + "%");
+  out.Keyed_Line("Results_Message_Line_44", Number_Text(limit) + "%");
+  out.Keyed_Line("Results_Message_Line_45", Yes_No(texts, fits));
+  out.Keyed_Line("Results_Message_Line_46", smallest);
+  out.Input_Lines_With_Units(units);
+  return out.Finish();
+}
+
+Calculation_Results Box_Fill_Calculation_Results(Results_Builder& out, const Reference_Tables& tables,
+                                                 const Text_Table& texts, const Units& units) {
+  enum { Box, Volume, Conductors, Size, Clamps, Fittings, Yokes, Grounds, Isolated };
+  if (!out.Has_All({Box, Size, Clamps, Grounds, Isolated})) return out.Alert(All_Inputs_Required);
+  const auto N = Count_Of(out.Value(Conductors));
+  const auto F = Count_Of(out.Value(Fittings));
+  const auto Y = Count_Of(out.Value(Yokes));
+  if (!N || !F || !Y) return out.Alert(All_Inputs_Required);
+  if (*N < 0 || *F < 0 || *Y < 0) return out.Alert("Alert_Message_Count_Bad");
+  const auto* size = Row_With_Caption(tables.Box_Fill_Data, out.Caption(Size));
+  const int clamps = Entry_Number(texts, "Yes_No_List", out.Caption(Clamps));
+  const int grounds = Entry_Number(texts, "Yes_No_List", out.Caption(Grounds));
+  const int isolated = Entry_Number(texts, "Yes_No_List", out.Caption(Isolated));
+  if (!size || clamps == 0 || grounds == 0 || isolated == 0) return out.Alert(All_Inputs_Required);
+
+  // Volumes are worked in cubic inches, the unit of the code's tables; the metric setting
+  // converts only what is typed and what is shown (1 in³ = 16.387064 cm³).
+  constexpr double cm3_per_in3 = 16.387064;
+  const bool metric = units.Measurement == "Metric";
+  const bool other = out.Caption(Box) == out.Velmora_Text("Box_Fill_Other_Box");
+  double box = 0;
+  if (other) {
+    const auto typed = Stored_Number(out.Value(Volume));
+    if (!typed) return out.Alert(All_Inputs_Required);
+    if (*typed <= 0) return out.Alert("Alert_Message_Box_Volume_Bad");
+    box = metric ? *typed / cm3_per_in3 : *typed;
+  } else {
+    const auto* row = Row_With_Caption(tables.Metal_Box_Data, out.Caption(Box));
+    if (!row) return out.Alert(All_Inputs_Required);
+    box = row->Inch_Cubed;
+  }
+
+  const double v = size->Inch_Cubed;
+  const double clamp_count = clamps == 1 ? 1 : 0, ground_count = grounds == 1 ? 1 : 0,
+               isolated_count = isolated == 1 ? 1 : 0;
+  const double total = (*N + clamp_count + *F + 2 * *Y + ground_count + isolated_count) * v;
+  const bool fits = total <= box + Tolerance;
+  const Metal_Box_Row* smallest = nullptr;
+  for (const auto& row : tables.Metal_Box_Data)
+    if (row.Inch_Cubed >= total - Tolerance && (!smallest || row.Inch_Cubed < smallest->Inch_Cubed)) smallest = &row;
+  if (!fits && !smallest) return out.Alert("Alert_Message_Box_Too_Small");
+
+  const std::string in3 = " in\u00B3";
+  auto volume_text = [&](double inches) {
+    if (!metric) return Number_Text(inches) + in3;
+    return Number_Text(Rounded(inches * cm3_per_in3, 1)) + " cm\u00B3 (" + Number_Text(Rounded(inches, 2)) + in3 + ")";
+  };
+  auto item = [&](std::string_view key, double count, double volumes_each) {
+    const std::string times = volumes_each == 1 ? " x " : " x " + Number_Text(volumes_each) + " x ";
+    out.Keyed_Line(key, Number_Text(count) + times + Number_Text(v) + in3 + " = " +
+                            Number_Text(count * volumes_each * v) + in3);
+  };
+  out.Keyed_Line("Results_Message_Line_57", "");
+  item("Results_Message_Line_47", *N, 1);
+  item("Results_Message_Line_48", clamp_count, 1);
+  item("Results_Message_Line_49", *F, 1);
+  item("Results_Message_Line_50", *Y, 2);
+  item("Results_Message_Line_51", ground_count, 1);
+  item("Results_Message_Line_52", isolated_count, 1);
+  out.Line("");
+  out.Keyed_Line("Results_Message_Line_53", volume_text(total));
+  out.Keyed_Line("Results_Message_Line_54", volume_text(box));
+  out.Keyed_Line("Results_Message_Line_45", Yes_No(texts, fits));
+  if (other)
+    out.Keyed_Line("Results_Message_Line_55", smallest ? smallest->Caption + ", " + volume_text(smallest->Inch_Cubed)
+                                                       : out.Velmora_Text("Results_Message_Line_56"));
+  out.Input_Lines_With_Units(units);
+  return out.Finish();
+}
+
 }  // namespace
 
 std::optional<double> Ambient_Correction_Factor(const Reference_Tables& tables, const Units& units,
@@ -425,6 +727,10 @@ Calculation_Results Compute_Results(const Calculation_Definition& calculation, c
     case Position::Box_Fill: return Box_Fill_Results(out, tables);
     case Position::Enclosure_Types: return Enclosure_Results(out, tables, texts);
     case Position::Ampacity_Table: return Ampacity_Table_Results(out, tables, texts);
+    case Position::Voltage_Drop: return Voltage_Drop_Results(out, tables, texts, units);
+    case Position::Motor_Branch_Circuit: return Motor_Branch_Results(out, tables, texts, units);
+    case Position::Conduit_Fill: return Conduit_Fill_Results(out, tables, texts, units);
+    case Position::Box_Fill_Calculation: return Box_Fill_Calculation_Results(out, tables, texts, units);
     default: return out.Alert(All_Inputs_Required);
   }
 }

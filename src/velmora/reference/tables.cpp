@@ -1,6 +1,7 @@
 #include "velmora/reference/tables.h"
 
 #include <cstddef>
+#include <iterator>
 #include <utility>
 
 namespace velmora {
@@ -491,6 +492,112 @@ Enclosure_Table Build_Enclosure(const Text_Table& texts) {
   return table;
 }
 
+// ---------------------------------------------------------------------------------------
+// Chapter 9, Table 8 (stranded conductors, uncoated copper and aluminum) and Table 9
+// (effective Z at 0.85 power factor: copper in PVC, aluminum and steel conduit, then
+// aluminum in the same three). For 6 AWG the reproductions differ in Z; the values of the
+// five that agree are used (0.45 / 0.72 / 0.72 against 0.44 / 0.71 / 0.71 in one).
+
+std::vector<Conductor_Resistance_Row> Build_Conductor_Resistance() {
+  return {
+      {"18 AWG", 7.95, 13.1},
+      {"16 AWG", 4.99, 8.21},
+      {"14 AWG", 3.14, 5.17},
+      {"12 AWG", 1.98, 3.25},
+      {"10 AWG", 1.24, 2.04},
+      {"8 AWG", 0.778, 1.28},
+      {"6 AWG", 0.491, 0.808},
+      {"4 AWG", 0.308, 0.508},
+      {"3 AWG", 0.245, 0.403},
+      {"2 AWG", 0.194, 0.319},
+      {"1 AWG", 0.154, 0.253},
+      {"1/0", 0.122, 0.201},
+      {"2/0", 0.0967, 0.159},
+      {"3/0", 0.0766, 0.126},
+      {"4/0", 0.0608, 0.1},
+      {"250 KCMIL", 0.0515, 0.0847},
+      {"300 KCMIL", 0.0429, 0.0707},
+      {"350 KCMIL", 0.0367, 0.0605},
+      {"400 KCMIL", 0.0321, 0.0529},
+      {"500 KCMIL", 0.0258, 0.0424},
+      {"600 KCMIL", 0.0214, 0.0353},
+      {"700 KCMIL", 0.0184, 0.0303},
+      {"750 KCMIL", 0.0171, 0.0282},
+      {"800 KCMIL", 0.0161, 0.0265},
+      {"900 KCMIL", 0.0143, 0.0235},
+      {"1000 KCMIL", 0.0129, 0.0212},
+      {"1250 KCMIL", 0.0103, 0.0169},
+      {"1500 KCMIL", 0.00858, 0.0141},
+      {"1750 KCMIL", 0.00735, 0.0121},
+      {"2000 KCMIL", 0.00643, 0.0106},
+  };
+}
+
+std::vector<Conductor_Impedance_Row> Build_Conductor_Impedance() {
+  return {
+      {"14 AWG", 2.7, 2.7, 2.7, N, N, N},
+      {"12 AWG", 1.7, 1.7, 1.7, 2.8, 2.8, 2.8},
+      {"10 AWG", 1.1, 1.1, 1.1, 1.8, 1.8, 1.8},
+      {"8 AWG", 0.69, 0.69, 0.7, 1.1, 1.1, 1.1},
+      {"6 AWG", 0.44, 0.45, 0.45, 0.71, 0.72, 0.72},
+      {"4 AWG", 0.29, 0.29, 0.3, 0.46, 0.46, 0.46},
+      {"3 AWG", 0.23, 0.24, 0.24, 0.37, 0.37, 0.37},
+      {"2 AWG", 0.19, 0.19, 0.2, 0.3, 0.3, 0.3},
+      {"1 AWG", 0.16, 0.16, 0.16, 0.24, 0.24, 0.25},
+      {"1/0", 0.13, 0.13, 0.13, 0.19, 0.2, 0.2},
+      {"2/0", 0.11, 0.11, 0.11, 0.16, 0.16, 0.16},
+      {"3/0", 0.088, 0.092, 0.094, 0.13, 0.13, 0.14},
+      {"4/0", 0.074, 0.078, 0.08, 0.11, 0.11, 0.11},
+      {"250 KCMIL", 0.066, 0.07, 0.073, 0.094, 0.098, 0.1},
+      {"300 KCMIL", 0.059, 0.063, 0.065, 0.082, 0.086, 0.088},
+      {"350 KCMIL", 0.053, 0.058, 0.06, 0.073, 0.077, 0.08},
+      {"400 KCMIL", 0.049, 0.053, 0.056, 0.066, 0.071, 0.073},
+      {"500 KCMIL", 0.043, 0.048, 0.05, 0.057, 0.061, 0.064},
+      {"600 KCMIL", 0.04, 0.044, 0.047, 0.051, 0.055, 0.058},
+      {"750 KCMIL", 0.036, 0.04, 0.043, 0.045, 0.049, 0.052},
+      {"1000 KCMIL", 0.032, 0.036, 0.04, 0.039, 0.042, 0.046},
+  };
+}
+
+
+// ---------------------------------------------------------------------------------------
+// Table 430.52 in the row order of Velmora.Lists.Motor_Design_Table: nontime-delay fuse,
+// dual-element (time-delay) fuse, instantaneous-trip breaker, inverse time breaker.
+
+std::vector<Motor_Protection_Row> Build_Motor_Protection(const Text_Table& texts) {
+  std::vector<Motor_Protection_Row> rows = {
+      {"", 300, 175, 800, 250},   // single-phase motors
+      {"", 300, 175, 800, 250},   // polyphase squirrel cage other than Design B energy-efficient
+      {"", 300, 175, 1100, 250},  // Design B energy-efficient
+      {"", 300, 175, 800, 250},   // synchronous
+      {"", 150, 150, 800, 150},   // wound-rotor
+      {"", 150, 150, 250, 150},   // dc (constant voltage)
+  };
+  for (std::size_t i = 0; i < rows.size(); ++i)
+    rows[i].Caption = List_Text(texts, "Velmora", "Motor_Design_Table", static_cast<int>(i + 1));
+  return rows;
+}
+
+// 240.6(A). The 601 A fuse rating is left out: the sources disagree on it.
+std::vector<int> Build_Standard_Ampere_Ratings() {
+  return {15,  20,  25,  30,  35,  40,  45,  50,  60,   70,   80,   90,   100,  110,  125,  150,  175,  200, 225,
+          250, 300, 350, 400, 450, 500, 600, 700, 800, 1000, 1200, 1600, 2000, 2500, 3000, 4000, 5000, 6000};
+}
+std::vector<int> Build_Additional_Fuse_Ratings() { return {1, 3, 6, 10}; }
+
+// ---------------------------------------------------------------------------------------
+// Table 314.16(A) in the row order of Velmora.Lists.Metal_Box_Table. The 4 x 2-1/8 x 1-1/2
+// device box is 10.3 in³ in three reproductions and 10.5 in one; 10.3 is used.
+
+std::vector<Metal_Box_Row> Build_Metal_Box(const Text_Table& texts) {
+  static constexpr double volumes[] = {12.5, 15.5, 21.5, 18.0, 21.0, 30.3, 25.5, 29.5, 42.0, 7.5, 10.0, 10.5,
+                                       12.5, 14.0, 18.0, 10.3, 13.0, 14.5, 14.0, 21.0, 13.5, 18.0, 18.0, 24.0};
+  std::vector<Metal_Box_Row> rows;
+  for (std::size_t i = 0; i < std::size(volumes); ++i)
+    rows.push_back({List_Text(texts, "Velmora", "Metal_Box_Table", static_cast<int>(i + 1)), volumes[i]});
+  return rows;
+}
+
 // Finds the column named by a key among (key, member) pairs.
 template <typename Row, std::size_t Count>
 Table_Number Column_For(const Row& row, const std::pair<std::string_view, Table_Number Row::*> (&columns)[Count],
@@ -589,6 +696,12 @@ Reference_Tables Build_Reference_Tables(const Text_Table& texts) {
   tables.Service_Drop_Data = Build_Service_Drop(texts);
   tables.Box_Fill_Data = Build_Box_Fill();
   tables.Enclosure_Data = Build_Enclosure(texts);
+  tables.Conductor_Resistance_Data = Build_Conductor_Resistance();
+  tables.Conductor_Impedance_Data = Build_Conductor_Impedance();
+  tables.Motor_Protection_Data = Build_Motor_Protection(texts);
+  tables.Standard_Ampere_Ratings = Build_Standard_Ampere_Ratings();
+  tables.Additional_Fuse_Ratings = Build_Additional_Fuse_Ratings();
+  tables.Metal_Box_Data = Build_Metal_Box(texts);
   return tables;
 }
 

@@ -206,6 +206,39 @@ struct Enclosure_Table {
   Indoor_Enclosure_Group Indoor;
 };
 
+// Chapter 9, Table 8: direct-current resistance at 75 °C of stranded conductors, in ohms
+// per 1000 ft (uncoated copper, aluminum), 18 AWG to 2000 kcmil.
+struct Conductor_Resistance_Row {
+  std::string Caption;  // size text
+  double Copper = 0;
+  double Aluminum = 0;
+};
+
+// Chapter 9, Table 9: effective impedance Z at 0.85 power factor, ohms to neutral per 1000 ft,
+// for conductors in PVC, aluminum and steel conduit. No aluminum value for 14 AWG; no rows
+// for 700, 800 and 900 kcmil or above 1000 kcmil.
+struct Conductor_Impedance_Row {
+  std::string Caption;  // size text
+  double Copper_PVC = 0, Copper_Aluminum_Conduit = 0, Copper_Steel = 0;
+  Table_Number Aluminum_PVC, Aluminum_Aluminum_Conduit, Aluminum_Steel;
+};
+
+// Table 430.52: the largest rating or setting of the motor branch-circuit short-circuit and
+// ground-fault protective device, in percent of the full-load current.
+struct Motor_Protection_Row {
+  std::string Caption;  // Velmora.Lists.Motor_Design_Table [row]
+  double Nontime_Delay_Fuse = 0;
+  double Dual_Element_Fuse = 0;
+  double Instantaneous_Trip_Breaker = 0;
+  double Inverse_Time_Breaker = 0;
+};
+
+// Table 314.16(A): metal boxes and their volumes in cubic inches.
+struct Metal_Box_Row {
+  std::string Caption;  // Velmora.Lists.Metal_Box_Table [row]
+  double Inch_Cubed = 0;
+};
+
 struct Reference_Tables {
   Ampacity_Table Copper_Ampacity_Data;
   Ampacity_Table Aluminum_Ampacity_Data;
@@ -226,6 +259,12 @@ struct Reference_Tables {
   std::vector<Service_Drop_Row> Service_Drop_Data;
   std::vector<Box_Fill_Row> Box_Fill_Data;
   Enclosure_Table Enclosure_Data;
+  std::vector<Conductor_Resistance_Row> Conductor_Resistance_Data;
+  std::vector<Conductor_Impedance_Row> Conductor_Impedance_Data;
+  std::vector<Motor_Protection_Row> Motor_Protection_Data;
+  std::vector<int> Standard_Ampere_Ratings;  // 240.6(A), fuses and inverse time breakers, ascending
+  std::vector<int> Additional_Fuse_Ratings;  // 240.6(A), fuses only, ascending
+  std::vector<Metal_Box_Row> Metal_Box_Data;
 };
 
 // Builds every table anew. Captions that are texts are read from `texts` (the current

@@ -39,6 +39,15 @@ std::optional<double> Units::Set_Temperature_Value(Temperature_Value_Request& re
   return std::nullopt;
 }
 
+double Units::Saved_Temperature(double value, std::string_view saved_unit) const {
+  const bool known = [](std::string_view unit) { return unit == "Celsius" || unit == "Fahrenheit"; }(saved_unit);
+  if (!known || saved_unit == Temperature) return value;
+  double converted = value;
+  if (Temperature == "Celsius") converted = Set_Temperature_Value(value).value_or(value);
+  if (Temperature == "Fahrenheit") converted = std::floor(value * 1.8 + 32 + 0.5) + 0.0;  // halves upwards, never -0
+  return std::isfinite(converted) ? converted : value;
+}
+
 Units Derive_Units(std::string_view measurement_setting, std::string_view temperature_setting) {
   Units units;
   units.Set_Measurement_Values(measurement_setting);

@@ -33,6 +33,12 @@ struct Units {
   std::optional<double> Set_Temperature_Value(double fahrenheit) const;
   // The same; a Celsius result is also written back into the request's `Value`.
   std::optional<double> Set_Temperature_Value(Temperature_Value_Request& request) const;
+
+  // A temperature saved under the unit `saved_unit` ("Fahrenheit" or "Celsius") in the
+  // unit of the settings, in whole degrees as the input field shows them, so that the
+  // same inputs give the same answer. The same unit, or one either side does not know
+  // (an entry saved before units were recorded), leaves the value as saved.
+  double Saved_Temperature(double value, std::string_view saved_unit) const;
 };
 
 Units Derive_Units(std::string_view measurement_setting, std::string_view temperature_setting);

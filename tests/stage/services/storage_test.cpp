@@ -9,6 +9,7 @@
 
 #include "support/file_size_limit.h"
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -78,6 +79,75 @@ TEST_F(StorageTest, ReadsWholeFilesAndNothingForWhatIsNotAFile) {
 
   fs::create_directory(folder / "dir.json");
   EXPECT_FALSE(store.read("dir.json").has_value());
+}
+
+// Never waiting for a writer that does not come: the process is ended if it does.
+class Deadline {
+ public:
+  explicit Deadline(unsigned seconds) { ::alarm(seconds); }
+  ~Deadline() { ::alarm(0); }
+};
+
+TEST_F(StorageTest, APipeOrFolderInAFilesPlaceIsUnreadableAtOnce) {
+  stage::storage store(folder);
+  ASSERT_EQ(::mkfifo((folder / "pipe.json").c_str(), 0600), 0);
+  fs::create_directory(folder / "dir.json");
+  Deadline deadline(10);
+  for (const char* name : {"pipe.json", "dir.json"}) {
+    SCOPED_TRACE(name);
+    EXPECT_FALSE(store.read(name).has_value());
+    EXPECT_TRUE(store.exists(name));
+    EXPECT_FALSE(store.is_file(name));
+  }
+  ASSERT_TRUE(store.replace("doc.json", "x"));
+  EXPECT_TRUE(store.is_file("doc.json"));
+  EXPECT_FALSE(store.is_file("missing.json"));
+}
+
+TEST_F(StorageTest, ReplacingAFileKeepsItsPermissions) {
+  stage::storage store(folder);
+  for (const mode_t mode : {0644u, 0640u, 0600u, 0444u}) {
+    SCOPED_TRACE(mode);
+    fs::remove(folder / "doc.json");
+    std::ofstream(folder / "doc.json") << "old";
+    ASSERT_EQ(::chmod((folder / "doc.json").c_str(), mode), 0);
+    ASSERT_TRUE(store.replace("doc.json", "new"));
+    struct stat st {};
+    ASSERT_EQ(::stat((folder / "doc.json").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, mode);
+    EXPECT_EQ(Slurp(folder / "doc.json"), "new");
+  }
+  // A new file is private to the application.
+  ASSERT_TRUE(store.replace("fresh.json", "x"));
+  struct stat st {};
+  ASSERT_EQ(::stat((folder / "fresh.json").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0600u);
+}
+
+TEST_F(StorageTest, TemporaryFilesOfAnInterruptedReplaceGoAtTheNextStart) {
+  fs::create_directories(folder);
+  const std::string prefix(stage::storage::temporary_prefix);
+  std::ofstream(folder / (prefix + "doc.json.Ab12Cd")) << std::string(5000, 'h');
+  std::ofstream(folder / (prefix + "User_Settings.json.Zz99Yy")) << "{";
+  std::ofstream(folder / "doc.json") << "whole";
+  std::ofstream(folder / "notes.txt") << "the user's";
+  fs::create_directory(folder / (prefix + "a folder"));  // not one of ours: left alone
+  stage::storage store(folder);
+  EXPECT_EQ(Everything_In(folder), (std::vector<std::string>{prefix + "a folder", "doc.json", "notes.txt"}));
+  EXPECT_EQ(Slurp(folder / "doc.json"), "whole");
+}
+
+TEST_F(StorageTest, MovingAsideNeverOverwrites) {
+  stage::storage store(folder);
+  std::ofstream(folder / "a.json") << "a";
+  std::ofstream(folder / "b.json") << "b";
+  EXPECT_FALSE(store.move("a.json", "b.json"));
+  EXPECT_EQ(Slurp(folder / "b.json"), "b");
+  EXPECT_TRUE(store.move("a.json", "c.json"));
+  EXPECT_EQ(Slurp(folder / "c.json"), "a");
+  EXPECT_FALSE(fs::exists(folder / "a.json"));
+  EXPECT_FALSE(store.move("missing.json", "d.json"));
+  EXPECT_FALSE(store.move("c.json", "../outside.json"));
 }
 
 TEST_F(StorageTest, CreateLeavesAnExistingFileAlone) {

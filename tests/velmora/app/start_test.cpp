@@ -8,6 +8,7 @@
 #include "velmora/app/app.h"
 #include "velmora/app/header.h"
 #include "velmora/app/toolkit/functions.h"
+#include "velmora/core/user_settings.h"
 
 namespace fs = std::filesystem;
 
@@ -230,4 +231,44 @@ TEST_F(StartTest, TouchesOnTheBarNeverReachTheScene) {
   host->tap(160, app->Header->Bottom_Of_Header - 20);
   EXPECT_FALSE(reached);
   EXPECT_FALSE(app->Functions->Button_Animation_Running());
+}
+
+TEST_F(StartTest, TermsAcceptedOnADeviceThatCannotStoreThemStayAcceptedForTheRun) {
+  // A documents folder that can be neither read nor written: a file stands in its place.
+  fs::remove_all(documents);
+  std::ofstream(documents) << "not a folder";
+  Start();
+  host->advance(800);
+  ASSERT_TRUE(host->tap_text("Accept"));
+  host->advance(1500);
+  if (host->text_visible(Whats_New_Title)) {
+    ASSERT_TRUE(host->tap_text("OK"));
+    host->advance(1000);  // the alert and its dimmed background gone
+  }
+  EXPECT_TRUE(velmora::User_Settings::Accepted(app->Header->User_Settings));
+
+  // Opening a calculation marks its help as seen: a second write the device refuses.
+  ASSERT_TRUE(host->tap_text("Conductor Ampacity"));
+  host->advance(1500);
+  ASSERT_TRUE(Flag("Help_Window_Active"));
+  app->Header->Help_Window_Close();
+  host->advance(800);
+  EXPECT_TRUE(velmora::User_Settings::Accepted(app->Header->User_Settings));
+  EXPECT_EQ(velmora::User_Settings::First_Help(app->Header->User_Settings, 37), 1);
+
+  // The header's menu button still opens the menu.
+  host->tap(20, app->Header->Bottom_Of_Header - 20);
+  host->advance(1000);
+  EXPECT_TRUE(Flag("Main_Menu_Active"));
+  app->Header->Main_Menu_Window_Close();
+  host->advance(1000);
+
+  // Entered again, the calculation knows from this run that its help has been seen.
+  app->Functions->Change_Scene(velmora::App::Home_Scene_Name, {.time = 0});
+  host->advance(1500);
+  ASSERT_TRUE(host->tap_text("Conductor Ampacity"));
+  host->advance(1500);
+  EXPECT_EQ(app->Scenes->current_name(), velmora::App::Calculation_Scene_Name);
+  EXPECT_FALSE(Flag("Help_Window_Active") || Flag("Help_Window_Transition"));
+  fs::remove(documents);
 }

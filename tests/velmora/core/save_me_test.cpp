@@ -119,3 +119,90 @@ TEST_F(Save_Me_Test, ProgressMessagesOnlyWhileDebugging) {
   store.Load_File("Gone");
   EXPECT_EQ(printed.back(), "*** SAVE ME: File Creation Failed! Please Try Again.");
 }
+
+namespace {
+
+// Text of `depth` nested lists around a number, or of nested objects.
+std::string Nested_Text(size_t depth, bool objects = false) {
+  std::string text;
+  for (size_t i = 0; i < depth; ++i) text += objects ? "{\"k\":" : "[";
+  text += "1";
+  for (size_t i = 0; i < depth; ++i) text += objects ? "}" : "]";
+  return text;
+}
+
+}  // namespace
+
+TEST_F(Save_Me_Test, ADocumentNestedTooDeepIsUnreadableAndNeverParsed) {
+  constexpr size_t bound = velmora::Save_Me::Deepest_Nesting;
+  const std::pair<std::string, bool> cases[] = {
+      {Nested_Text(bound), true},
+      {Nested_Text(bound, true), true},
+      {Nested_Text(bound + 1), false},
+      {Nested_Text(bound + 1, true), false},
+      {Nested_Text(100000), false},
+      {Nested_Text(100000, true), false},
+      {std::string(100000, '['), false},                                    // never closed
+      {"[\"" + std::string(100000, '[') + "\"]", true},  // brackets inside a text do not count
+  };
+  for (const auto& [text, loads] : cases) {
+    SCOPED_TRACE(text.substr(0, 12) + "... " + std::to_string(text.size()) + " bytes");
+    Write_Raw("Doc", text);
+    EXPECT_EQ(store.Load_File("Doc").has_value(), loads);
+    EXPECT_EQ(Read_Raw("Doc"), text);  // left as it was
+  }
+}
+
+TEST_F(Save_Me_Test, AValueNestedTooDeepIsNotWrittenAndTheOldDocumentStays) {
+  ASSERT_TRUE(store.Save_File("Doc", json{{"kept", 1}}));
+  const std::string before = Read_Raw("Doc");
+  for (size_t depth : {size_t(velmora::Save_Me::Deepest_Nesting) + 1, size_t(100000)}) {
+    SCOPED_TRACE(depth);
+    json value = 1;
+    for (size_t i = 1; i < depth; ++i) {
+      json outer = json::array();
+      outer.push_back(std::move(value));
+      value = std::move(outer);
+    }
+    value = json::array({std::move(value)});
+    EXPECT_FALSE(store.Save_File("Doc", value));
+    EXPECT_EQ(Read_Raw("Doc"), before);
+  }
+  json at_bound = 1;
+  for (int i = 0; i < velmora::Save_Me::Deepest_Nesting; ++i) at_bound = json::array({at_bound});
+  EXPECT_TRUE(store.Save_File("Doc", at_bound));
+}
+
+TEST_F(Save_Me_Test, AnUnusableFileIsKeptAsideUnderTheNextFreeName) {
+  Write_Raw("Doc", "first damage");
+  EXPECT_EQ(store.Keep_Aside("Doc"), "Doc.unreadable.json");
+  EXPECT_EQ(Read_Raw("Doc.unreadable"), "first damage");
+  EXPECT_EQ(Read_Raw("Doc"), "first damage");  // a copy: the file itself is the caller's to replace
+  EXPECT_EQ(store.Keep_Aside("Doc"), "Doc.unreadable.json");  // the same bytes are not kept twice
+  Write_Raw("Doc", "second damage");
+  EXPECT_EQ(store.Keep_Aside("Doc"), "Doc.unreadable-2.json");
+  EXPECT_EQ(Read_Raw("Doc.unreadable-2"), "second damage");
+
+  // What cannot be read cannot be copied; it can only be moved out of the way, when asked.
+  std::filesystem::remove(Document_Path("Doc"));
+  std::filesystem::create_directory(Document_Path("Doc"));
+  EXPECT_EQ(store.Keep_Aside("Doc"), std::nullopt);
+  EXPECT_TRUE(std::filesystem::is_directory(Document_Path("Doc")));
+  EXPECT_EQ(store.Keep_Aside("Doc", /*Move_If_Unreadable=*/true), "Doc.unreadable-3.json");
+  EXPECT_FALSE(std::filesystem::exists(Document_Path("Doc")));
+  EXPECT_TRUE(std::filesystem::is_directory(Document_Path("Doc.unreadable-3")));
+  EXPECT_EQ(store.Keep_Aside("Missing"), std::nullopt);
+}
+
+TEST_F(Save_Me_Test, HoldsSomethingTellsABlankFileFromOneWithContent) {
+  EXPECT_FALSE(store.Holds_Something("Doc"));  // none
+  for (const auto& [text, holds] : std::vector<std::pair<std::string, bool>>{
+           {"", false}, {" \n\t\r", false}, {"x", true}, {"  {", true}, {"{}", true}}) {
+    SCOPED_TRACE(text);
+    Write_Raw("Doc", text);
+    EXPECT_EQ(store.Holds_Something("Doc"), holds);
+  }
+  std::filesystem::remove(Document_Path("Doc"));
+  std::filesystem::create_directory(Document_Path("Doc"));
+  EXPECT_TRUE(store.Holds_Something("Doc"));  // there, but unreadable
+}

@@ -67,6 +67,8 @@ TEST_F(Saved_Calculations_Test, AFileItCannotUseIsKeptAsideBeforeStartingAfresh)
     EXPECT_TRUE(loaded.Ok);
     ASSERT_EQ(loaded.Document.size(), 200u);
     EXPECT_EQ(Read_Raw("Saved_Calculations.unreadable"), c.text);  // every byte kept
+    EXPECT_TRUE(loaded.Unreadable);
+    EXPECT_EQ(loaded.Kept_As, "Saved_Calculations.unreadable.json");  // so that the user can be told
     if (c.keeps_entries) EXPECT_EQ(loaded.Document[1], json::array({Entry("Good", json::array({1}))}));
     else EXPECT_EQ(On_Disk(), loaded.Document);  // a fresh document stands in its place
   }
@@ -82,12 +84,40 @@ TEST_F(Saved_Calculations_Test, AFileItCannotUseIsKeptAsideBeforeStartingAfresh)
   EXPECT_FALSE(std::filesystem::exists(Document_Path("Saved_Calculations.unreadable-4")));
 }
 
-TEST_F(Saved_Calculations_Test, AFolderInPlaceOfTheFileIsLeftAloneAndReported) {
-  std::filesystem::create_directory(Document_Path("Saved_Calculations"));
+TEST_F(Saved_Calculations_Test, AFolderOrPipeInPlaceOfTheFileIsLeftAloneAndReportedAtOnce) {
+  for (const bool pipe : {false, true}) {
+    SCOPED_TRACE(pipe ? "pipe" : "folder");
+    std::filesystem::remove_all(Document_Path("Saved_Calculations"));
+    if (pipe) ASSERT_EQ(::mkfifo(Document_Path("Saved_Calculations").c_str(), 0600), 0);
+    else std::filesystem::create_directory(Document_Path("Saved_Calculations"));
+    ::alarm(10);  // a read that waits for a writer ends the run
+    const auto loaded = Saved_Calculations::Load(store);
+    ::alarm(0);
+    EXPECT_FALSE(loaded.Ok);
+    EXPECT_TRUE(loaded.Unreadable);
+    EXPECT_EQ(loaded.Kept_As, "");
+    EXPECT_EQ(loaded.Document.size(), 200u);
+    EXPECT_EQ(std::filesystem::status(Document_Path("Saved_Calculations")).type(),
+              pipe ? std::filesystem::file_type::fifo : std::filesystem::file_type::directory);
+  }
+}
+
+TEST_F(Saved_Calculations_Test, ADocumentNestedTooDeepIsKeptAsideAndAFreshOneWritten) {
+  const std::string text = std::string(100000, '[') + std::string(100000, ']');
+  Write_Raw("Saved_Calculations", text);
   const auto loaded = Saved_Calculations::Load(store);
-  EXPECT_FALSE(loaded.Ok);
+  EXPECT_TRUE(loaded.Ok);
+  EXPECT_EQ(loaded.Kept_As, "Saved_Calculations.unreadable.json");
+  EXPECT_EQ(Read_Raw("Saved_Calculations.unreadable"), text);
+  EXPECT_EQ(On_Disk(), loaded.Document);
   EXPECT_EQ(loaded.Document.size(), 200u);
-  EXPECT_TRUE(std::filesystem::is_directory(Document_Path("Saved_Calculations")));
+}
+
+TEST_F(Saved_Calculations_Test, AGoodDocumentIsNotReportedUnreadable) {
+  Saved_Calculations::Load(store);  // first use
+  const auto loaded = Saved_Calculations::Load(store);
+  EXPECT_FALSE(loaded.Unreadable);
+  EXPECT_EQ(loaded.Kept_As, "");
 }
 
 TEST_F(Saved_Calculations_Test, AFailedFirstWriteIsReported) {

@@ -210,3 +210,98 @@ TEST_F(User_Settings_Test, RestoreAndTutorialResetTouchOnlyTheirFields) {
   EXPECT_EQ(s["First_Help"], d["First_Help"]);
   EXPECT_EQ(s["Accepted"], true);
 }
+
+TEST_F(User_Settings_Test, UnreadableSettingsAreKeptAsideBeforeTheDefaultsAreWritten) {
+  const std::vector<std::pair<const char*, std::string>> damaged = {
+      {"corrupt", "{\"Accepted\":true,"},
+      {"not a record", "[1, 2, 3]"},
+      {"nested too deep", std::string(100000, '[') + std::string(100000, ']')},
+  };
+  int copies = 0;
+  for (const auto& [label, text] : damaged) {
+    SCOPED_TRACE(label);
+    Write_Raw("User_Settings", text);
+    const auto start = User_Settings::Load_At_Start(store);
+    EXPECT_TRUE(start.Was_Reset);
+    EXPECT_TRUE(start.Saved);
+    const std::string kept = ++copies == 1 ? "User_Settings.unreadable" : "User_Settings.unreadable-" + std::to_string(copies);
+    EXPECT_EQ(Read_Raw(kept), text);  // every byte, for recovery by hand
+    EXPECT_EQ(*store.Load_File("User_Settings"), User_Settings::Defaults());
+  }
+  // A reset asked for, or nothing there to keep, keeps no copy.
+  json toggled = Stored_Settings();
+  toggled["Toggle"] = true;
+  for (const std::string& text : {std::string(""), std::string(" \n"), toggled.dump()}) {
+    Write_Raw("User_Settings", text);
+    User_Settings::Load_At_Start(store);
+  }
+  std::filesystem::remove(Document_Path("User_Settings"));
+  User_Settings::Load_At_Start(store);
+  EXPECT_EQ(storage.list().size(), 1u + damaged.size());
+}
+
+TEST_F(User_Settings_Test, AFolderOrPipeInPlaceOfTheSettingsIsMovedAsideAtOnce) {
+  for (const bool pipe : {false, true}) {
+    SCOPED_TRACE(pipe ? "pipe" : "folder");
+    for (const auto& f : std::filesystem::directory_iterator(root / "documents")) std::filesystem::remove_all(f);
+    if (pipe) ASSERT_EQ(::mkfifo(Document_Path("User_Settings").c_str(), 0600), 0);
+    else std::filesystem::create_directory(Document_Path("User_Settings"));
+    ::alarm(10);  // a read that waits for a writer ends the run
+    const auto start = User_Settings::Load_At_Start(store);
+    ::alarm(0);
+    EXPECT_TRUE(start.Saved);
+    EXPECT_EQ(*store.Load_File("User_Settings"), User_Settings::Defaults());
+    EXPECT_TRUE(std::filesystem::exists(std::filesystem::symlink_status(Document_Path("User_Settings.unreadable"))));
+  }
+}
+
+TEST_F(User_Settings_Test, AWriterThatCannotReadTheDocumentStartsFromTheRecordInMemory) {
+  json in_memory = Stored_Settings();  // accepted during this run
+  // No usable folder (a file where it should be, which stops even root): the document
+  // can neither be read back nor written.
+  std::filesystem::remove_all(root / "documents");
+  std::ofstream(root / "documents") << "not a folder";
+  json written;
+  EXPECT_FALSE(User_Settings::Write(store, [](json& s) { User_Settings::Set_First_Help(s, 37, 1); }, &written,
+                                    &in_memory));
+  std::filesystem::remove(root / "documents");
+  std::filesystem::create_directory(root / "documents");
+  EXPECT_EQ(written["Accepted"], true);
+  EXPECT_EQ(written["Theme"], "Light");
+  EXPECT_EQ(User_Settings::First_Help(written, 37), 1);
+
+  // A damaged document: kept aside, then the record in memory is written in its place.
+  Write_Raw("User_Settings", "{\"Acc");
+  ASSERT_TRUE(User_Settings::Write(store, [](json& s) { s["Theme"] = "Dark"; }, &written, &in_memory));
+  json expected = in_memory;
+  expected["Theme"] = "Dark";
+  EXPECT_EQ(*store.Load_File("User_Settings"), expected);
+  EXPECT_EQ(Read_Raw("User_Settings.unreadable"), "{\"Acc");
+
+  // A readable document still wins over the copy in memory: other writers' changes stay.
+  json other = Stored_Settings();
+  other["Measurement"] = "Standard";
+  ASSERT_TRUE(store.Save_File("User_Settings", other));
+  ASSERT_TRUE(User_Settings::Write(store, [](json&) {}, &written, &in_memory));
+  EXPECT_EQ(written["Measurement"], "Standard");
+}
+
+TEST_F(User_Settings_Test, AHelpFlagOutOfRangeReadsAsNotSeen) {
+  const std::pair<json, int> cases[] = {
+      {1, 1},
+      {0, 0},
+      {2147483647.0, 2147483647},  // the largest int
+      {1.5, 1},
+      {1e308, 0},
+      {-1e308, 0},
+      {2147483648.0, 0},  // just past it
+      {-2147483649.0, 0},
+      {json(18446744073709551615ull), 0},
+  };
+  for (const auto& [value, flag] : cases) {
+    SCOPED_TRACE(value.dump());
+    json record = User_Settings::Defaults();
+    record["First_Help"][36] = value;
+    EXPECT_EQ(User_Settings::First_Help(record, 37), flag);
+  }
+}

@@ -62,7 +62,7 @@ TEST(Calc_Command, ListShowsEveryCalculationWithItsInputsAndDependentOptions) {
   ASSERT_EQ(run.status, 0) << run.err;
   const auto list = nlohmann::json::parse(run.out);
   ASSERT_TRUE(list.is_array());
-  ASSERT_EQ(list.size(), 13u);
+  ASSERT_EQ(list.size(), 17u);
   const auto names = Calculation_Names(fixture::Texts());
   for (size_t i = 0; i < list.size(); ++i) {
     EXPECT_EQ(list[i]["number"], Calculation_Catalogue()[i].Calculation_Number);
@@ -88,6 +88,29 @@ TEST(Calc_Command, ListShowsEveryCalculationWithItsInputsAndDependentOptions) {
 
   const auto celsius = nlohmann::json::parse(Calc({"--list", "--temperature", "Celsius"}).out);
   EXPECT_EQ(celsius[0]["inputs"][3]["default"], 26);
+
+  // The circuit calculations, with their inputs.
+  auto titles = [&](size_t i) {
+    std::vector<std::string> all;
+    for (const auto& input : list[i]["inputs"]) all.push_back(input["title"]);
+    return all;
+  };
+  EXPECT_EQ(titles(13), (std::vector<std::string>{"System", "Conductor Material", "Conductor Size",
+                                                  "Raceway or Resistance", "Source Voltage", "Load Current",
+                                                  "One-Way Length"}));
+  EXPECT_EQ(list[13]["inputs"][6]["kind"], "number");
+  EXPECT_EQ(list[13]["inputs"][3]["options"].back(), "DC Resistance (Table 8, Stranded)");
+  EXPECT_EQ(titles(14), (std::vector<std::string>{"Motor Type", "Horsepower", "Voltage", "Table 430.52 Motor",
+                                                  "Protective Device", "SF 1.15+ or Rise \u226440\u00B0C",
+                                                  "Conductor Material"}));
+  EXPECT_EQ(list[14]["inputs"][1]["depends_on"], "Motor Type");
+  EXPECT_EQ(list[14]["inputs"][3]["options"].size(), 6u);
+  EXPECT_EQ(titles(15).size(), 11u);
+  EXPECT_EQ(titles(15)[10], "Group 3 Size");
+  EXPECT_EQ(list[15]["inputs"][9]["options"].size(), list[15]["inputs"][3]["options"].size());
+  EXPECT_EQ(titles(16)[0], "Box");
+  EXPECT_EQ(list[16]["inputs"][0]["options"].size(), 25u);  // the 24 metal boxes and a volume of your own
+  EXPECT_EQ(list[16]["inputs"][0]["options"].back(), "Other Box (Volume Entered)");
 }
 
 TEST(Calc_Command, PrintsTheResultsTextExactlyAsComputed) {

@@ -71,6 +71,34 @@ TEST(Conductor_Ampacity, WorkedExampleInTheWholeLayout) {
   EXPECT_EQ(results.Values, (Results_Array{Copper, R75, std::string("100"), std::string("100"), std::string("6"), 1.0}));
 }
 
+TEST(Conductor_Ampacity, ASavedTemperatureGivesTheSameAnswerUnderTheOtherUnit) {
+  // What decides the answer: the conductor and the correction factor, or the alert.
+  auto answer = [](const Calculation_Results& r) {
+    return r.Is_Alert ? r.Alert_Text_Key
+                      : Value_After(r, "Results_Message_Line_1") + " " + Value_After(r, "Results_Message_Line_5");
+  };
+  const Units fahrenheit = fixture::Standard_Fahrenheit(), celsius = Celsius();
+  for (const std::string& rating : {R60, R75, R90}) {
+    for (int degrees = -30; degrees <= 90; ++degrees) {
+      SCOPED_TRACE(rating + " at " + std::to_string(degrees) + " C");
+      const double saved = degrees;
+      EXPECT_EQ(answer(Ampacity(Copper, rating, std::string("200"), saved, 3.0, 1.0, celsius)),
+                answer(Ampacity(Copper, rating, std::string("200"), fahrenheit.Saved_Temperature(saved, "Celsius"),
+                                3.0, 1.0, fahrenheit)));
+    }
+    for (int degrees = -20; degrees <= 200; ++degrees) {
+      SCOPED_TRACE(rating + " at " + std::to_string(degrees) + " F");
+      const double saved = degrees;
+      EXPECT_EQ(answer(Ampacity(Copper, rating, std::string("200"), saved, 3.0, 1.0, fahrenheit)),
+                answer(Ampacity(Copper, rating, std::string("200"), celsius.Saved_Temperature(saved, "Fahrenheit"),
+                                3.0, 1.0, celsius)));
+    }
+  }
+  // The feeder of the report: 200 A at 40 C on 75 C copper needs 4/0, also as 104 F.
+  const auto feeder = Ampacity(Copper, R75, std::string("200"), fahrenheit.Saved_Temperature(40, "Celsius"));
+  EXPECT_EQ(Value_After(feeder, "Results_Message_Line_1"), "4/0");
+}
+
 TEST(Conductor_Ampacity, DefaultsGiveTheColumnsFirstRowInBothTemperatureUnits) {
   for (const Units& units : {fixture::Standard_Fahrenheit(), Celsius()}) {
     const Stored_Value temperature = *units.Set_Temperature_Value(78);
@@ -422,6 +450,9 @@ TEST(Table_Lookups, EveryOptionCombinationAnswersInEveryUnitSetting) {
                             Derive_Units("Metric", "Fahrenheit"), Derive_Units("Metric", "Celsius")};
   int answered = 0;
   for (const auto& calculation : Calculation_Catalogue()) {
+    // The circuit calculations have too many combinations to walk; circuits_test.cpp walks
+    // their lists one at a time.
+    if (calculation.Position > Calculation_Position::Ampacity_Table) continue;
     const std::string name = Calculation_Name(fixture::Texts(), calculation);
     for (const Units& units : settings) {
       // Walk the combinations input by input; a dependent list is built from its input's value.

@@ -76,5 +76,32 @@ TEST(Units, ConversionWritesBackOnlyForCelsius) {
   EXPECT_EQ(unknown.Value, 78);
 }
 
+TEST(Units, ASavedTemperatureComesBackInWholeDegreesOfTheUnitInForce) {
+  struct Case {
+    const char* in_force;
+    double saved;
+    const char* saved_unit;
+    double expected;
+  };
+  const Case cases[] = {
+      {"Fahrenheit", 40, "Celsius", 104},   {"Fahrenheit", 26, "Celsius", 79},  // 78.8
+      {"Fahrenheit", 0, "Celsius", 32},     {"Fahrenheit", -18, "Celsius", 0},  // -0.4, never -0
+      {"Fahrenheit", 36.4, "Celsius", 98},  // 97.52
+      {"Celsius", 104, "Fahrenheit", 40},   {"Celsius", 78, "Fahrenheit", 26},
+      {"Celsius", 97.5, "Fahrenheit", 36},
+      // The same unit, or a unit it does not know, leaves the value exactly as saved.
+      {"Celsius", 36.4, "Celsius", 36.4},   {"Fahrenheit", 77.7, "Fahrenheit", 77.7},
+      {"Fahrenheit", 40, "", 40},           {"Fahrenheit", 40, "Kelvin", 40},
+      {"Kelvin", 40, "Celsius", 40},
+      {"Fahrenheit", 1e308, "Celsius", 1e308},  // no whole degrees beyond what a number holds
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.saved_unit) + " " + std::to_string(c.saved) + " under " + c.in_force);
+    const double value = Derive_Units("Standard", c.in_force).Saved_Temperature(c.saved, c.saved_unit);
+    EXPECT_EQ(value, c.expected);
+    EXPECT_FALSE(std::signbit(value) && value == 0);
+  }
+}
+
 }  // namespace
 }  // namespace velmora

@@ -128,7 +128,7 @@ struct Results_Window_State : header_windows::Sliding_Window {
                                                    .Scrolling_Inset = 10,
                                                    .Scrolling_Trim = 15,
                                                    .Fitting_Inset = 5,
-                                                   .Fitting_Trim = 5,
+                                                   .Fitting_Trim = 10,
                                                    .Name = "Results_Window_Text"});
   }
 

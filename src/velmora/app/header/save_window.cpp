@@ -21,6 +21,7 @@ constexpr float Body_Width = 240, Body_Height = 125, Strip_Height = 26;
 constexpr float Close_Mark_Inset = 15;
 constexpr float Prompt_Width = 230, Prompt_Lift = 25;
 constexpr float Field_Width = 180, Field_Height = 25;
+constexpr float Limit_Y = 20, Limit_Size = 10;  // the limit's line, below the field
 constexpr float Button_Width = 80, Button_Offset = 55, Button_Lift = 20;
 constexpr float Landscape_Lift = 80;  // room below for the device's keyboard
 constexpr float Start_Scale = 0.01f;
@@ -46,13 +47,15 @@ struct Save_Window_State : std::enable_shared_from_this<Save_Window_State> {
   std::shared_ptr<Modal_Background> dim;
   stage::Ref<stage::Group> window;  // at the body's centre; zooms about it
   stage::Ref<stage::Rect> body, strip;
-  stage::Ref<stage::Text> title, close_mark, prompt;
+  stage::Ref<stage::Text> title, close_mark, prompt, limit;
   std::shared_ptr<Common_Button> save_button, close_button;
   stage::Ref<stage::Text_Field> field;  // only once the opening zoom has ended
   std::string orientation = "Portrait";  // the one the window was last laid out for
   stage::Transition_Id zoom = 0;
   bool closing = false;
   bool overwrite_pending = false;  // Yes was given; the entry is replaced shortly
+  // What the reading of the save found wrong with the document, told with the success.
+  std::string damage;
 
   Save_Window_State(Header& h, Results_Window_Request r) : header(h), request(std::move(r)) {}
 
@@ -151,6 +154,15 @@ struct Save_Window_State : std::enable_shared_from_this<Save_Window_State> {
     prompt->name = "Save_Calculation_Window_Prompt";
     prompt->color = Theme_Color(a, "Alert_Window_Widget_Text");
 
+    // The longest name it takes, said small between the field and the buttons.
+    limit = stage.new_text(*window,
+                           Language(a, "Calculation_Save_Load", "Save_Window_Limit_Text_1") +
+                               std::to_string(Saved_Calculations::Longest_Name) +
+                               Language(a, "Calculation_Save_Load", "Save_Window_Limit_Text_2"),
+                           0, Limit_Y, Regular_Font(a), Limit_Size, Prompt_Width, stage::Text_Align::center);
+    limit->name = "Save_Calculation_Window_Limit";
+    limit->color = Theme_Color(a, "Alert_Window_Widget_Text");
+
     const float buttons_y = Body_Height / 2 - Button_Lift;
     save_button = a.Functions->Create_Common_Button({.X = -Button_Offset,
                                                      .Y = buttons_y,
@@ -241,10 +253,10 @@ struct Save_Window_State : std::enable_shared_from_this<Save_Window_State> {
     if (!app().Functions->Create_User_Alert(parameters)) done();
   }
 
-  void Try_Again(const char* key) {
+  void Try_Again(const char* key) { Try_Again_Saying(Language(app(), "Calculation_Save_Load", key)); }
+  void Try_Again_Saying(const std::string& text) {
     std::weak_ptr<Save_Window_State> weak = weak_from_this();
-    Alert({.Title = Language(app(), "Common_Text", "Alert_Please_Try_Again_Text"),
-           .Text = Language(app(), "Calculation_Save_Load", key)},
+    Alert({.Title = Language(app(), "Common_Text", "Alert_Please_Try_Again_Text"), .Text = text},
           [weak] {
             if (auto s = weak.lock()) s->Focus_Field();
           });
@@ -257,9 +269,14 @@ struct Save_Window_State : std::enable_shared_from_this<Save_Window_State> {
     a.Stage.set_text_focus(nullptr);
 
     auto loaded = Saved_Calculations::Load(*a.Save_Me);
+    if (const auto said = Saved_Calculations::Damage_Text(loaded, header.Language_Text); !said.empty()) damage = said;
     const std::string name = Trim_Spaces(field->text);
     field->text = name;
     if (name.size() < Shortest_Name) return Try_Again("Alert_Message_Not_Enough_Characters");
+    if (Saved_Calculations::Name_Length(name) > Saved_Calculations::Longest_Name)
+      return Try_Again_Saying(Language(a, "Calculation_Save_Load", "Alert_Message_Too_Many_Characters_1") +
+                              std::to_string(Saved_Calculations::Longest_Name) +
+                              Language(a, "Calculation_Save_Load", "Alert_Message_Too_Many_Characters_2"));
     // The document as it is on the device is unknown: writing ours could lose entries.
     if (!loaded.Ok) return Try_Again("Alert_Message_Save_Failed");
 
@@ -267,8 +284,21 @@ struct Save_Window_State : std::enable_shared_from_this<Save_Window_State> {
     if (!slot) return Try_Again("Alert_Message_Save_Failed");
     if (Saved_Calculations::Find(*slot, name)) return Ask_Overwrite(name);
 
-    slot->push_back({{"Name", name}, {"Variables", To_Json(request.Results_Array)}});
+    slot->push_back(New_Entry(name));
     Store(loaded.Document, name);
+  }
+
+  // The entry of a name: the values and, when they hold a temperature, its unit, so that
+  // loading under the other unit can convert it.
+  nlohmann::json New_Entry(const std::string& name) const {
+    nlohmann::json entry = {{"Name", name}};
+    Fill_Entry(entry);
+    return entry;
+  }
+  void Fill_Entry(nlohmann::json& entry) const {
+    entry["Variables"] = To_Json(request.Results_Array);
+    if (request.Temperature.empty()) entry.erase("Temperature");
+    else entry["Temperature"] = request.Temperature;
   }
 
   void Ask_Overwrite(const std::string& name) {
@@ -301,8 +331,8 @@ struct Save_Window_State : std::enable_shared_from_this<Save_Window_State> {
     auto loaded = Saved_Calculations::Load(*a.Save_Me);
     nlohmann::json* slot = loaded.Ok ? Saved_Calculations::Slot(loaded.Document, request.Calculation_Number) : nullptr;
     if (!slot) return Try_Again("Alert_Message_Save_Failed");
-    if (auto place = Saved_Calculations::Find(*slot, name)) (*slot)[*place]["Variables"] = To_Json(request.Results_Array);
-    else slot->push_back({{"Name", name}, {"Variables", To_Json(request.Results_Array)}});
+    if (auto place = Saved_Calculations::Find(*slot, name)) Fill_Entry((*slot)[*place]);
+    else slot->push_back(New_Entry(name));
     Store(loaded.Document, name);
   }
 
@@ -313,7 +343,8 @@ struct Save_Window_State : std::enable_shared_from_this<Save_Window_State> {
     std::weak_ptr<Save_Window_State> weak = weak_from_this();
     Alert({.Title = Language(a, "Calculation_Save_Load", "Alert_Title_Save_Successful"),
            .Text = Language(a, "Calculation_Save_Load", "Alert_Message_Save_Successful_1") + name +
-                   Language(a, "Calculation_Save_Load", "Alert_Message_Save_Successful_2")},
+                   Language(a, "Calculation_Save_Load", "Alert_Message_Save_Successful_2") +
+                   (damage.empty() ? std::string() : "\n\n" + damage)},
           [weak] {
             if (auto s = weak.lock()) s->Close();
           });

@@ -23,7 +23,7 @@ struct Text_Panel_Parameters {
   // The text's distance from the area's left edge and how much narrower than the area
   // it is, beside a scroll bar and when it fits without one.
   float Scrolling_Inset = 10, Scrolling_Trim = 15;
-  float Fitting_Inset = 5, Fitting_Trim = 5;
+  float Fitting_Inset = 5, Fitting_Trim = 10;
   std::string Name;
 };
 

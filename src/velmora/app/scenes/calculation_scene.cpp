@@ -19,7 +19,8 @@ constexpr float Control_Width = 200;
 }
 
 Calculation_Scene::Calculation_Scene(App& app) : app_(app), tables_(Build_Reference_Tables(app.Header->Language_Text)) {
-  if (auto stored = app_.Save_Me->Load_File("User_Settings")) settings_ = *stored;
+  // The document as stored; when it cannot be read, the header's record of this run.
+  settings_ = User_Settings::Load(*app_.Save_Me).value_or(app_.Header->User_Settings);
   // The last scene to install a hook owns it; once this scene is gone its hooks do nothing.
   auto& f = *app_.Functions;
   std::weak_ptr<bool> alive = alive_;
@@ -166,14 +167,18 @@ std::vector<stage::Point> Calculation_Scene::Positions() const {
   const bool landscape = app_.Functions->Current_Orientation == "Landscape";
   const auto& inputs = calculation_->Inputs;
   at.resize(inputs.size());
-  if (calculation_->Position == Calculation_Position::Conductor_Ampacity) {
+  // Forms of more than three inputs: one column in portrait, in the order of their places;
+  // two columns in landscape, where a place left out leaves its cell empty.
+  if (calculation_->Position == Calculation_Position::Conductor_Ampacity || inputs.size() > 3) {
     for (size_t i = 0; i < inputs.size(); ++i) {
       const int place = inputs[i].Form_Place - 1;
       if (landscape) {
         const int row = place / 2, column = place % 2;
         at[i] = {W / 2 + (column == 0 ? -W / 4 : W / 4), H / 6 + static_cast<float>(row) * H / 4};
       } else {
-        at[i] = {W / 2, H / 10 + static_cast<float>(place) * H / 6};
+        const auto rank = std::count_if(inputs.begin(), inputs.end(),
+                                        [&](const Input_Definition& other) { return other.Form_Place - 1 < place; });
+        at[i] = {W / 2, H / 10 + static_cast<float>(rank) * H / 6};
       }
     }
     return at;
@@ -284,7 +289,8 @@ bool Calculation_Scene::Results_Button() {
   header.Show_Results_Window({.Header_Text = results.Header_Text,
                               .Results_Text = results.Results_Text,
                               .Calculation_Number = results.Calculation_Number,
-                              .Results_Array = results.Values});
+                              .Results_Array = results.Values,
+                              .Temperature = Has_Temperature() ? header.Units.Temperature : std::string()});
   return true;
 }
 
@@ -303,6 +309,24 @@ bool Calculation_Scene::Clear_Fields() {
   return true;
 }
 
+bool Calculation_Scene::Has_Temperature() const {
+  if (!calculation_) return false;
+  return std::any_of(calculation_->Inputs.begin(), calculation_->Inputs.end(),
+                     [](const Input_Definition& input) { return input.Temperature_End_Text; });
+}
+
+// A temperature saved under the other unit comes back converted, so that the same inputs
+// give the same answer; every other value, and a temperature of an entry that recorded
+// no unit, as saved.
+Stored_Value Calculation_Scene::Restored_Value(size_t index, const Stored_Value& value,
+                                               const std::string& saved_unit) const {
+  if (!calculation_->Inputs[index].Temperature_End_Text) return value;
+  const auto number = Stored_Number(value);
+  if (!number) return value;
+  const double converted = app_.Header->Units.Saved_Temperature(*number, saved_unit);
+  return converted == *number ? value : Stored_Value(converted);
+}
+
 bool Calculation_Scene::Load_Calculation(const Load_Calculation_Request& request) {
   if (!calculation_ || request.Variables.empty()) return true;
   const auto& values = request.Variables;
@@ -310,7 +334,7 @@ bool Calculation_Scene::Load_Calculation(const Load_Calculation_Request& request
     if (i >= values.size() || i >= controls_.size()) return;
     auto& c = controls_[i];
     if (c.List) c.List->Set_Selection(Stored_Text(values[i]));
-    if (c.Input) c.Input->Set_Selection(values[i]);
+    if (c.Input) c.Input->Set_Selection(Restored_Value(i, values[i], request.Temperature));
   };
   // Independent controls first; a control that others depend on rebuilds them before
   // they are set from the following values.

@@ -56,6 +56,8 @@ class Calculation_Scene final : public stage::Scene {
   bool Clear_Fields();
   bool Results_Button();
   bool Load_Calculation(const Load_Calculation_Request& request);
+  bool Has_Temperature() const;  // an input of this calculation is a temperature
+  Stored_Value Restored_Value(size_t index, const Stored_Value& value, const std::string& saved_unit) const;
   void Orientation_Changed();
 
  private:

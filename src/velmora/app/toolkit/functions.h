@@ -45,6 +45,7 @@ class Calculation_Button_Bar;
 
 struct Load_Calculation_Request {
   Results_Array Variables;  // the saved input values, in the calculation's order, as saved
+  std::string Temperature;  // the unit its temperatures were saved in; "" when not recorded
 };
 
 struct Load_Calculation_Reference {

@@ -29,6 +29,7 @@ constexpr float Row_Height = 40;
 // Row texts: measured in the regular font at this size, drawn smaller in bold.
 constexpr float Row_Measure_Size = 16, Row_Text_Size = 12;
 constexpr float Row_Text_Left = 10, Row_Text_Left_Editing = 40;
+constexpr float Notice_Row_Height = 80;  // room for four lines of a notice
 constexpr int Delete_Frame = 31;
 constexpr float Delete_Size = 30, Delete_Centre = 20;
 // A deleted row slides this far left while it fades.
@@ -53,6 +54,13 @@ Results_Array Variables_Of(const nlohmann::json& entry) {
   return values;
 }
 
+// The temperature unit an entry was saved under; "" for entries that recorded none.
+std::string Temperature_Of(const nlohmann::json& entry) {
+  if (entry.is_object() && entry.contains("Temperature") && entry["Temperature"].is_string())
+    return entry["Temperature"].get<std::string>();
+  return "";
+}
+
 std::string Name_Of(const nlohmann::json& entry) {
   if (entry.is_object() && entry.contains("Name") && entry["Name"].is_string()) return entry["Name"].get<std::string>();
   return "";
@@ -65,6 +73,9 @@ struct Load_Window : std::enable_shared_from_this<Load_Window> {
   int number = 0;
   nlohmann::json list = nlohmann::json::array();  // the shown list: the slot as read or last saved
   bool editing = false, closing = false, deleting = false;
+  // What the reading at opening found wrong with the document, to be told, never shown
+  // as "nothing saved": the saved calculations are then not all in the list.
+  std::string damage;
 
   stage::Ref<stage::Group> group;  // slides; everything of the window lies in it
   stage::Ref<stage::Rect> panel, band, separator;
@@ -79,6 +90,7 @@ struct Load_Window : std::enable_shared_from_this<Load_Window> {
   float table_left = 0, table_top = 0, table_height = 0;
 
   bool Has_Entries() const { return !list.empty(); }
+  void Tell_Damage();
 
   void Open();
   void Lay_Out(const std::string& orientation);
@@ -102,6 +114,7 @@ void Load_Window::Open() {
   auto loaded = Saved_Calculations::Load(*app.Save_Me);
   number = f.Load_Calculation_Reference_Data.Calculation_Number;
   if (const auto* slot = Saved_Calculations::Slot(loaded.Document, number)) list = *slot;
+  if (app.Header) damage = Saved_Calculations::Damage_Text(loaded, app.Header->Language_Text);
 
   f.Load_Calculation_Window_Transition = true;
   stage::Group& layer = app.Header ? app.Header->Get_Header_Group() : f.Default_Group();
@@ -187,6 +200,7 @@ void Load_Window::Open() {
     return true;
   };
   Lay_Out(f.Current_Orientation);
+  Tell_Damage();
 
   opening = s.transition_to(group, {.y = 0.f,
                                     .time = Slide_Time,
@@ -222,13 +236,24 @@ void Load_Window::Lay_Out(const std::string& orientation) {
   if (background) background->Change_Orientation();
 }
 
+// With nothing to list the damage stands in the placeholder's place; over entries that
+// could be read, an alert says it.
+void Load_Window::Tell_Damage() {
+  if (damage.empty() || !Has_Entries()) return;
+  f.Create_User_Alert({.Title = Language(f.app, "Common_Text", "Error"), .Text = damage});
+}
+
 // One row per entry, or the placeholder; the Edit button only while there is something to edit.
 void Load_Window::Rebuild_Rows() {
   if (!Has_Entries()) editing = false;
   if (auto t = table.lock()) {
     t->delete_all_rows();
-    const size_t rows = Has_Entries() ? list.size() : 1;
-    for (size_t i = 0; i < rows; ++i) t->insert_row();
+    if (Has_Entries()) {
+      for (size_t i = 0; i < list.size(); ++i) t->insert_row();
+    } else {
+      // A notice of damage takes the lines it needs.
+      t->insert_row({.height = damage.empty() ? 0.f : Notice_Row_Height});
+    }
   }
   if (edit) {
     if (Has_Entries()) edit->Enable();
@@ -259,12 +284,16 @@ void Load_Window::Render_Row(stage::Row& row) {
   App& app = f.app;
   stage::Stage& s = app.Stage;
   const bool entry = Has_Entries() && row.index < list.size();
-  const std::string name = entry ? Name_Of(list[row.index])
-                                 : Language(app, "Calculation_Save_Load", "No_Saved_Values_Found");
+  const bool notice = !entry && !damage.empty();
+  const std::string name = entry    ? Name_Of(list[row.index])
+                           : notice ? damage
+                                    : Language(app, "Calculation_Save_Load", "No_Saved_Values_Found");
   const bool symbol = entry && editing;
-  const std::string shown = f.Truncate_String({.Text = name, .Width = row.width, .Font_Size = Row_Measure_Size});
+  // A notice is given whole, over as many lines as it takes; names are shortened to one.
+  const std::string shown =
+      notice ? name : f.Truncate_String({.Text = name, .Width = row.width, .Font_Size = Row_Measure_Size});
   auto text = s.new_text(*view, shown, symbol ? Row_Text_Left_Editing : Row_Text_Left, row.height / 2, Bold_Font(app),
-                         Row_Text_Size, 0, stage::Text_Align::left);
+                         Row_Text_Size, notice ? row.width - 2 * Row_Text_Left : 0, stage::Text_Align::left);
   text->set_anchor(0, 0.5f);
   text->color = Theme_Color(app, "Load_Calculation_Window_Row_Text");
   text->name = "Load_Window_Row_Text";
@@ -298,7 +327,7 @@ void Load_Window::Row_Touch(const stage::Row_Touch& touch) {
 
   auto keep = shared_from_this();
   const nlohmann::json entry = list[touch.index];
-  const Load_Calculation_Request request{.Variables = Variables_Of(entry)};
+  const Load_Calculation_Request request{.Variables = Variables_Of(entry), .Temperature = Temperature_Of(entry)};
   auto load = f.Load_Calculation_Function;
   if (load) load(request);
   f.Last_File_Name = Name_Of(entry);

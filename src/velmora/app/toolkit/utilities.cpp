@@ -73,13 +73,43 @@ std::string Functions::Truncate_String(const Truncate_Request& request) {
   }
   const std::string& font = request.Font_Name.empty() ? Regular_Font(app) : request.Font_Name;
   stage::Font_Registry& fonts = app.Stage.fonts();
-  auto width = [&](const std::string& t) { return fonts.measure(font, request.Font_Size, t); };
-  if (width(text) <= request.Width) return text;
+
+  // How many of the characters, counted from the start, fit the width: prefixes twice
+  // as long each time until one does not, then halving between the last two. Only text
+  // near the width is measured, so a very long text costs no more than a short one,
+  // where taking characters off the end one at a time measured it once per character.
+  auto fitting = [&](const std::vector<std::string>& chars, const std::string& joined) {
+    std::vector<size_t> ends{0};  // byte offset after each character
+    for (const auto& c : chars) ends.push_back(ends.back() + c.size());
+    auto fits = [&](size_t count) {
+      return fonts.measure(font, request.Font_Size, joined.substr(0, ends[count])) <= request.Width;
+    };
+    size_t known = 0, too_many = 1;  // known fits (none always does); too_many may not
+    while (too_many <= chars.size() && fits(too_many)) {
+      known = too_many;
+      too_many *= 2;
+    }
+    if (too_many > chars.size()) {
+      if (known == chars.size()) return known;
+      too_many = chars.size() + 1;  // somewhere up to all of them
+    }
+    while (too_many - known > 1) {
+      const size_t middle = known + (too_many - known) / 2;
+      if (middle <= chars.size() && fits(middle)) known = middle;
+      else too_many = middle;
+    }
+    return known;
+  };
+
+  if (fitting(characters, text) == characters.size()) return text;
 
   std::erase_if(characters, [](const std::string& c) { return c == "\u00B2" || c == "\u00B3"; });
-  while (!characters.empty() && width(Join(characters)) > request.Width) characters.pop_back();
-  characters.resize(characters.size() >= 3 ? characters.size() - 3 : 0);
-  return Join(characters) + "...";
+  const std::string plain = Join(characters);
+  const size_t fit = fitting(characters, plain);
+  const size_t kept = fit >= 3 ? fit - 3 : 0;
+  size_t bytes = 0;
+  for (size_t i = 0; i < kept; ++i) bytes += characters[i].size();
+  return plain.substr(0, bytes) + "...";
 }
 
 // ------------------------------------------------------------------ Animate_Button

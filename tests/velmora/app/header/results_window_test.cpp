@@ -114,7 +114,8 @@ TEST_F(Results_Window, ShortTextSitsFiveInWithoutBarLongTextScrollsTenIn) {
     bool bar;
     float inset, wrap_trim;
   };
-  const Case cases[] = {{"three lines", 3, false, 5, 5}, {"sixty lines", 60, true, 10, 15}};
+  // A text that fits keeps 5 units clear on both sides, so no letter runs under the border.
+  const Case cases[] = {{"three lines", 3, false, 5, 10}, {"sixty lines", 60, true, 10, 15}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     Start(stage::Orientation::portrait);
@@ -124,6 +125,7 @@ TEST_F(Results_Window, ShortTextSitsFiveInWithoutBarLongTextScrollsTenIn) {
     EXPECT_NEAR(Text_Inset(Text_View), c.inset, Near);
     const float area_width = Find("Results_Window_Text_Area")->content_bounds().w;
     EXPECT_NEAR(Scrolling_Text(Text_View)->wrap_width(), area_width - c.wrap_trim, Near);
+    EXPECT_LE(Text_Inset(Text_View) + Scrolling_Text(Text_View)->wrap_width(), area_width - 2 + Near);
     // Only the long text can be scrolled down.
     auto* view = Find_As<stage::Scroll_View>(Text_View);
     view->set_content_position(-100);

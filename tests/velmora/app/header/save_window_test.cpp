@@ -277,6 +277,54 @@ TEST_F(Save_Window, TrimsOnlySpacesAndRefusesNamesOfThreeBytesOrFewer) {
   }
 }
 
+TEST_F(Save_Window, ANameLongerThanTheLimitIsRefusedAndTheLimitIsSaidInTheWindow) {
+  constexpr size_t limit = velmora::Saved_Calculations::Longest_Name;
+  static_assert(limit == 60);
+  std::string letters;  // two bytes each: the limit counts characters
+  for (size_t i = 0; i < limit; ++i) letters += "\u00E9";
+  struct Case {
+    std::string typed;
+    bool saved;
+  };
+  const Case cases[] = {
+      {std::string(limit, 'a'), true},
+      {std::string(limit + 1, 'a'), false},
+      {"  " + std::string(limit, 'b') + "  ", true},  // spaces trimmed first
+      {letters, true},
+      {letters + "\u00E9", false},
+      {std::string(10000, 'c'), false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.typed.size()) + " bytes");
+    Restart(stage::Orientation::portrait);
+    Open();
+    // The window says the limit, between the name field and the buttons.
+    auto* said = Find_As<stage::Text>("Save_Calculation_Window_Limit");
+    ASSERT_NE(said, nullptr);
+    EXPECT_EQ(said->text(), Text("Calculation_Save_Load", "Save_Window_Limit_Text_1") + std::to_string(limit) +
+                                Text("Calculation_Save_Load", "Save_Window_Limit_Text_2"));
+    const auto b = said->content_bounds();
+    EXPECT_GE(b.y, Field()->content_bounds().y + Field()->content_bounds().h);
+    EXPECT_LE(b.y + b.h, Button("Save")->content_bounds().y);
+
+    Save_As(c.typed);
+    if (c.saved) {
+      EXPECT_EQ(Alert_Title(), "Save Successful");
+      EXPECT_EQ(Slot().size(), 1u);
+      continue;
+    }
+    EXPECT_EQ(Alert_Title(), "Please Try Again");
+    EXPECT_NE(Find_Text(app->Top_Layer.get(), Text("Calculation_Save_Load", "Alert_Message_Too_Many_Characters_1") +
+                                                  "60" +
+                                                  Text("Calculation_Save_Load", "Alert_Message_Too_Many_Characters_2") +
+                                                  "\n"),
+              nullptr);
+    EXPECT_EQ(Slot(), json::array());
+    Answer("OK");
+    EXPECT_EQ(Field()->text, c.typed);  // kept for the user to shorten
+  }
+}
+
 TEST_F(Save_Window, AnExistingNameIsOverwrittenInPlaceOnlyAfterYes) {
   const json others = json::array({Entry("Shop", json::array({"20 A"})), Entry("Pump Feeder", json::array({"15 A", 1})), Entry("Yard", json::array({7}))});
   const json elsewhere = json::array({Entry("Pump Feeder", json::array({"other"}))});
@@ -335,6 +383,58 @@ TEST_F(Save_Window, OtherLetterCaseOrAnotherCalculationDoesNotConflict) {
   EXPECT_EQ(Slot(), json::array({Entry("Pump Feeder", json::array({"15 A"})), Entry("pump feeder", json::array({"60 A", 40, "Copper"})),
                                  Entry("Yard Light", json::array({"60 A", 40, "Copper"}))}));
   EXPECT_EQ(Slot(40), json::array({Entry("Yard Light", json::array({"20 A"}))}));
+}
+
+TEST_F(Save_Window, AnEntryRecordsTheTemperatureUnitOfItsValues) {
+  auto request = Request();
+  request.Temperature = "Celsius";
+  Store({{std::to_string(Number), json::array({Entry("Old Feeder", json::array({"15 A"}))})}});
+  H().Show_Save_Calculation_Window(request);
+  stage.advance(400);
+  Save_As("New Feeder");
+  Answer("OK");
+  stage.advance(400);
+  json recorded = Entry("New Feeder", json::array({"60 A", 40, "Copper"}));
+  recorded["Temperature"] = "Celsius";
+  EXPECT_EQ(Slot()[1], recorded);
+
+  // Overwritten under the other unit, the entry takes that unit along with the values.
+  request.Temperature = "Fahrenheit";
+  H().Show_Save_Calculation_Window(request);
+  stage.advance(400);
+  Save_As("New Feeder");
+  Answer("Yes");
+  stage.advance(1000);
+  EXPECT_EQ(Slot()[1]["Temperature"], "Fahrenheit");
+  Answer("OK");
+  stage.advance(400);
+
+  // Values without a temperature record none, and overwriting them drops an old unit.
+  H().Show_Save_Calculation_Window(Request());
+  stage.advance(400);
+  Save_As("New Feeder");
+  Answer("Yes");
+  stage.advance(1000);
+  EXPECT_FALSE(Slot()[1].contains("Temperature"));
+  EXPECT_EQ(Slot()[0], Entry("Old Feeder", json::array({"15 A"})));
+}
+
+TEST_F(Save_Window, ASaveOverAnUnreadableDocumentSaysWhereItWasKept) {
+  std::ofstream(documents / "Saved_Calculations.json") << "[[{\"Name\": \"Half wri";
+  Open();
+  Save_As("Pump Feeder");
+  EXPECT_EQ(Alert_Title(), "Save Successful");
+  const std::string said = Text("Calculation_Save_Load", "Alert_Message_Save_Successful_1") + "Pump Feeder" +
+                           Text("Calculation_Save_Load", "Alert_Message_Save_Successful_2") + "\n\n" +
+                           Text("Calculation_Save_Load", "Unreadable_Saved_Values_1") +
+                           "Saved_Calculations.unreadable.json" +
+                           Text("Calculation_Save_Load", "Unreadable_Saved_Values_2") + "\n";
+  EXPECT_NE(Find_Text(app->Top_Layer.get(), said), nullptr);
+  EXPECT_EQ(Slot(), json::array({Entry("Pump Feeder", json::array({"60 A", 40, "Copper"}))}));
+  std::ifstream kept(documents / "Saved_Calculations.unreadable.json");
+  std::stringstream bytes;
+  bytes << kept.rdbuf();
+  EXPECT_EQ(bytes.str(), "[[{\"Name\": \"Half wri");
 }
 
 TEST_F(Save_Window, TheReturnKeySavesAsTheSaveButtonDoes) {

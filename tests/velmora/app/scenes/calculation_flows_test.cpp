@@ -215,6 +215,19 @@ TEST_F(Flows, EveryCalculationShowsWhatTheCommandLinePrints) {
       {11, {{"Conductor Size", "12 AWG"}}},
       {12, {{"Enclosure Use", "Outdoor Use"}, {"Protection Against", "#2"}}},
       {13, {{"Conductor Size", "500 KCMIL"}}},
+      {14, {{"System", "Single Phase"}, {"Conductor Material", "Copper"}, {"Conductor Size", "12 AWG"},
+            {"Raceway or Resistance", "DC Resistance (Table 8, Stranded)"}, {"Source Voltage", "120"},
+            {"Load Current", "16"}, {"One-Way Length", "100"}}},
+      {15, {{"Motor Type", "Three Phase AC"}, {"Horsepower", "#9"}, {"Voltage", "#4"},
+            {"Table 430.52 Motor", "Squirrel Cage, Other Than Design B Energy-Efficient"},
+            {"Protective Device", "Dual-Element (Time-Delay) Fuse"}, {"SF 1.15+ or Rise \u226440\u00B0C", "No"},
+            {"Conductor Material", "Aluminum"}}},
+      {16, {{"Conduit Type", "EMT (Electrical Metallic Tubing)"}, {"Trade Size", "\u00BD\""},
+            {"Group 1 Conductors", "3"}, {"Group 1 Insulation", "THHN"}, {"Group 1 Size", "12 AWG"},
+            {"Group 3 Conductors", "1"}, {"Group 3 Insulation", "THHN"}, {"Group 3 Size", "10 AWG"}}},
+      {17, {{"Box", "Other Box (Volume Entered)"}, {"Other Box Volume", "18"}, {"Insulated Conductors", "4"},
+            {"Largest Conductor Size", "12 AWG"}, {"Internal Cable Clamps", "Yes"}, {"Device Yokes", "1"},
+            {"Grounding Conductors", "Yes"}, {"Isolated Ground Set", "No"}}},
   };
   for (const auto& flow : flows) {
     SCOPED_TRACE("calculation " + std::to_string(flow.Position));
@@ -244,6 +257,14 @@ TEST_F(Flows, MetricAndCelsiusSettingsShowWhatTheCommandLinePrintsForThem) {
            {"Ambient Temperature", "40"}, {"Current-Carrying Conductors", "7"}}},
       {4, {{"Conductor Size", "2/0"}, {"Insulation Type", "XHHW"}}},
       {9, {{"Conduit Type", "EMT (Electrical Metallic Tubing)"}, {"Trade Size", "2\""}}},
+      {14, {{"System", "Three Phase"}, {"Conductor Material", "Aluminum"}, {"Conductor Size", "4/0"},
+            {"Raceway or Resistance", "Steel Conduit (AC, Table 9)"}, {"Source Voltage", "480"},
+            {"Load Current", "150"}, {"One-Way Length", "91.5"}}},
+      {16, {{"Conduit Type", "EMT (Electrical Metallic Tubing)"}, {"Trade Size", "\u00BD\""},
+            {"Group 1 Conductors", "4"}, {"Group 1 Insulation", "THHN"}, {"Group 1 Size", "10 AWG"}}},
+      {17, {{"Box", "Other Box (Volume Entered)"}, {"Other Box Volume", "295"}, {"Insulated Conductors", "6"},
+            {"Largest Conductor Size", "14 AWG"}, {"Internal Cable Clamps", "No"},
+            {"Grounding Conductors", "Yes"}, {"Isolated Ground Set", "Yes"}}},
   };
   for (const auto& flow : flows) {
     SCOPED_TRACE("calculation " + std::to_string(flow.Position));
@@ -315,6 +336,21 @@ TEST_F(Flows, ImpossibleRequestsBringUpTheirAlerts) {
            {"Parallel Sets", "0"}}},
       {2, {{"Motor Type", "Single Phase AC"}}},  // horsepower and voltage still open
       {9, {{"Conduit Type", "Type A PVC Conduit"}, {"Trade Size", "\u215C\""}}},
+      // The source voltage left at 0.
+      {14, {{"System", "Single Phase"}, {"Conductor Material", "Copper"}, {"Conductor Size", "12 AWG"},
+            {"Raceway or Resistance", "PVC Conduit (AC, Table 9)"}, {"Load Current", "16"},
+            {"One-Way Length", "100"}}},
+      // A group with a count but no size.
+      {16, {{"Conduit Type", "EMT (Electrical Metallic Tubing)"}, {"Trade Size", "1\""},
+            {"Group 2 Conductors", "2"}, {"Group 2 Insulation", "THHN"}}},
+      // The row of Table 430.52 does not fit a single-phase motor.
+      {15, {{"Motor Type", "Single Phase AC"}, {"Horsepower", "#6"}, {"Voltage", "#1"},
+            {"Table 430.52 Motor", "Wound Rotor"}, {"Protective Device", "Inverse Time Breaker"},
+            {"SF 1.15+ or Rise \u226440\u00B0C", "Yes"}, {"Conductor Material", "Copper"}}},
+      // More than any metal box of the table holds, and more than the box typed.
+      {17, {{"Box", "Other Box (Volume Entered)"}, {"Other Box Volume", "30"}, {"Insulated Conductors", "20"},
+            {"Largest Conductor Size", "6 AWG"}, {"Internal Cable Clamps", "No"},
+            {"Grounding Conductors", "No"}, {"Isolated Ground Set", "No"}}},
   };
   for (const auto& flow : flows) {
     SCOPED_TRACE("calculation " + std::to_string(flow.Position) + " with " + std::to_string(flow.Steps.size()) +

@@ -1,9 +1,14 @@
 // The calculation scene: what it builds, its dependent controls, Clear, Load, the help
 // that opens once per calculation, and rotation.
+#include <algorithm>
+
 #include "scene_fixture.h"
+#include "velmora/reference/results.h"
 #include "velmora/app/toolkit/user_input.h"
 #include "velmora/app/toolkit/user_list.h"
 #include "velmora/core/user_settings.h"
+#include "velmora/reference/results.h"
+#include "velmora/reference/tables.h"
 
 namespace scene_test {
 namespace {
@@ -189,6 +194,69 @@ TEST_F(Calculation, LoadingTheAmpacityFormPutsNumbersBackWithoutConversion) {
   EXPECT_EQ(scene.Controls()[0].List->Get_Selection(), "Copper");
 }
 
+TEST_F(Calculation, ASavedTemperatureComesBackInTheUnitInForceWithTheSameAnswer) {
+  const std::string R75 = "75\u00B0C (167\u00B0F) NEC 310.15(B)16";
+  auto use = [this](const char* unit) {
+    app->Header->Write_Settings([unit](nlohmann::json& r) { r["Temperature"] = unit; });
+    app->Header->Units = velmora::Derive_Units("Standard", unit);
+  };
+  auto conductor = [this](velmora::Calculation_Scene& scene) {
+    const auto r = velmora::Compute_Results(*scene.Calculation(), scene.Values(),
+                                            velmora::Build_Reference_Tables(app->Header->Language_Text),
+                                            app->Header->Language_Text, app->Header->Units);
+    return r.Results_Text.find("Conductor Size: 4/0\n") != std::string::npos;
+  };
+
+  // A 200 A feeder at 40 degrees Celsius, saved through the results window.
+  use("Celsius");
+  {
+    auto& scene = Open(Conductor_Ampacity);
+    F().Load_Calculation_Function({.Variables = {"Copper", R75, std::string("200"), 40.0, 3.0, 1.0}});
+    EXPECT_TRUE(conductor(scene));
+    Tap_Bar("Results");
+    stage.advance(600);
+    ASSERT_TRUE(Tap_Text("Save"));
+    stage.advance(500);
+    ASSERT_NE(stage.text_focus(), nullptr);
+    stage.text_input("Feeder");
+    stage.text_submit();
+    stage.advance(500);
+    ASSERT_TRUE(Tap_Text("OK"));
+    stage.advance(1000);
+    app->Header->Results_Window_Close();
+    stage.advance(1000);
+    Back_Home();
+  }
+  std::ifstream in(documents / "Saved_Calculations.json");
+  const auto entry = nlohmann::json::parse(in, nullptr, false)[36][0];
+  EXPECT_EQ(entry["Name"], "Feeder");
+  EXPECT_EQ(entry["Temperature"], "Celsius");
+  EXPECT_EQ(entry["Variables"][3], 40);  // the value itself as it was typed
+
+  // Loaded under Fahrenheit: 104 degrees, and still 4/0.
+  use("Fahrenheit");
+  auto& scene = Open(Conductor_Ampacity);
+  Tap_Bar("Load");
+  stage.advance(600);
+  ASSERT_TRUE(Tap_Text("Feeder"));
+  stage.advance(700);
+  const auto& field = scene.Controls()[3].Input;
+  EXPECT_EQ(field->Get_Selection(), velmora::Stored_Value(104.0));
+  EXPECT_EQ(field->Shown_Text(), "104\u00B0F");
+  EXPECT_TRUE(conductor(scene));
+
+  // An entry saved before units were recorded comes back as it was saved.
+  F().Load_Calculation_Function({.Variables = {"Copper", R75, std::string("200"), 40.0, 3.0, 1.0}});
+  EXPECT_EQ(field->Get_Selection(), velmora::Stored_Value(40.0));
+  // A number typed as text converts too; a text that is no number is left alone.
+  F().Load_Calculation_Function(
+      {.Variables = {"Copper", R75, std::string("200"), std::string("40"), 3.0, 1.0}, .Temperature = "Celsius"});
+  EXPECT_EQ(field->Get_Selection(), velmora::Stored_Value(104.0));
+  F().Load_Calculation_Function(
+      {.Variables = {"Copper", R75, std::string("200"), std::string("warm"), 3.0, 1.0}, .Temperature = "Celsius"});
+  EXPECT_EQ(field->Get_Selection(), velmora::Stored_Value(std::string("warm")));
+}
+
 TEST_F(Calculation, ACelsiusSettingShowsTheTemperatureDefaultIn26Degrees) {
   app->Header->Write_Settings([](nlohmann::json& r) { r["Temperature"] = "Celsius"; });
   app->Header->Units = velmora::Derive_Units("Standard", "Celsius");
@@ -217,6 +285,100 @@ TEST_F(Calculation, AListWindowThatOutlivesItsSceneChangesNothingWhenARowIsChose
   stage.advance(600);
   EXPECT_FALSE(F().User_List_Active);
   EXPECT_EQ(app->Scenes->current_name(), velmora::App::Home_Scene_Name);
+}
+
+}  // namespace
+}  // namespace scene_test
+
+namespace scene_test {
+namespace {
+
+using velmora::Calculation_Position::Box_Fill_Calculation;
+using velmora::Calculation_Position::Conduit_Fill;
+using velmora::Calculation_Position::Motor_Branch_Circuit;
+using velmora::Calculation_Position::Voltage_Drop;
+
+TEST_F(Calculation, LongFormsStandInOneColumnInPortraitAndTwoInLandscape) {
+  auto& scene = Open(Conduit_Fill);
+  const auto& c = scene.Controls();
+  ASSERT_EQ(c.size(), 11u);
+  const auto& vp = stage.viewport();
+  float W = vp.visible_width, H = vp.visible_height;
+  // One column, in order, H/6 apart, however far the page runs.
+  for (size_t i = 0; i < c.size(); ++i) {
+    const auto& p = c[i].List ? c[i].List->Parameters.X : c[i].Input->Parameters.X;
+    const auto& y = c[i].List ? c[i].List->Parameters.Y : c[i].Input->Parameters.Y;
+    EXPECT_FLOAT_EQ(p, W / 2) << i;
+    EXPECT_FLOAT_EQ(y, H / 10 + static_cast<float>(i) * H / 6) << i;
+  }
+  stage.rotate(stage::Orientation::landscape_left);
+  W = stage.viewport().visible_width, H = stage.viewport().visible_height;
+  // Type and size side by side; each group a count and an insulation, its size below.
+  EXPECT_FLOAT_EQ(c[0].List->Parameters.X, W / 2 - W / 4);
+  EXPECT_FLOAT_EQ(c[1].List->Parameters.X, W / 2 + W / 4);
+  EXPECT_FLOAT_EQ(c[2].Input->Parameters.Y, H / 6 + H / 4);
+  EXPECT_FLOAT_EQ(c[3].List->Parameters.Y, H / 6 + H / 4);
+  EXPECT_FLOAT_EQ(c[4].List->Parameters.X, W / 2 - W / 4);
+  EXPECT_FLOAT_EQ(c[4].List->Parameters.Y, H / 6 + 2 * H / 4);
+  EXPECT_FLOAT_EQ(c[5].Input->Parameters.Y, H / 6 + 3 * H / 4);
+  EXPECT_FLOAT_EQ(c[10].List->Parameters.Y, H / 6 + 6 * H / 4);
+}
+
+TEST_F(Calculation, ClearResetsTheListsOfEveryConductorGroup) {
+  auto& scene = Open(Conduit_Fill);
+  const auto& c = scene.Controls();
+  F().Load_Calculation_Function({.Variables = {"EMT (Electrical Metallic Tubing)", "1\"", 3.0, "THHN", "12 AWG", 2.0,
+                                               "XHHW", "10 AWG", 1.0, "TW", "8 AWG"}});
+  // Each group has a list of its own.
+  EXPECT_NE(c[3].List->Parameters.List, c[6].List->Parameters.List);
+  EXPECT_NE(c[6].List->Parameters.List, c[9].List->Parameters.List);
+  const std::string loaded[] = {"THHN", "XHHW", "TW"};
+  for (int g = 0; g < 3; ++g) {
+    Choose(c[3 + 3 * g].List, loaded[g]);  // the window opens at the row chosen before
+    EXPECT_TRUE(std::any_of(c[3 + 3 * g].List->Parameters.List->begin(), c[3 + 3 * g].List->Parameters.List->end(),
+                            [](const velmora::Option_Entry& e) { return e.Selected; }));
+  }
+  F().Clear_Fields_Function();
+  EXPECT_EQ(scene.Values(), (velmora::Results_Array{"", "", 0.0, "", "", 0.0, "", "", 0.0, "", ""}));
+  for (size_t i : {3u, 4u, 6u, 7u, 9u, 10u})
+    for (const auto& entry : *c[i].List->Parameters.List) EXPECT_FALSE(entry.Selected) << i;
+}
+
+TEST_F(Calculation, LoadingAMotorBranchCircuitBuildsTheSavedTypesListsAndSetsTheRest) {
+  auto& scene = Open(Motor_Branch_Circuit);
+  const auto& c = scene.Controls();
+  EXPECT_FALSE(c[1].Exists() || c[2].Exists());  // horsepower and voltage wait for a type
+  const velmora::Results_Array saved = {"Direct Current (DC)", "5.000", "240", "DC (Constant Voltage)",
+                                        "Instantaneous-Trip Breaker", "Yes", "Copper"};
+  F().Load_Calculation_Function({.Variables = saved});
+  ASSERT_TRUE(c[1].List && c[2].List);
+  EXPECT_EQ(Captions(c[2].List), (std::vector<std::string>{"90", "120", "180", "240", "500", "550"}));
+  EXPECT_EQ(scene.Values(), saved);
+  Tap_Bar("Results");
+  stage.advance(600);
+  ASSERT_TRUE(app->Header->Results_Window_Active);
+  EXPECT_TRUE(Text_Visible(velmora::Compute_Results(*scene.Calculation(), saved,
+                                                    velmora::Build_Reference_Tables(app->Header->Language_Text),
+                                                    app->Header->Language_Text, app->Header->Units)
+                               .Results_Text));
+}
+
+TEST_F(Calculation, NumberFieldsShowTheirUnitsInEachMeasurementSetting) {
+  auto& scene = Open(Voltage_Drop);
+  EXPECT_EQ(scene.Controls()[4].Input->Shown_Text(), "0 V");
+  EXPECT_EQ(scene.Controls()[5].Input->Shown_Text(), "0 A");
+  EXPECT_EQ(scene.Controls()[6].Input->Shown_Text(), "0 ft");
+  Back_Home();
+  auto& box = Open(Box_Fill_Calculation);
+  EXPECT_EQ(box.Controls()[1].Input->Shown_Text(), "0 in\u00B3");
+  EXPECT_TRUE(box.Controls()[2].Input->Parameters.Disable_Decimal);  // a count
+  Back_Home();
+
+  app->Header->Write_Settings([](nlohmann::json& r) { r["Measurement"] = "Metric"; });
+  app->Header->Units = velmora::Derive_Units("Metric", "Fahrenheit");
+  EXPECT_EQ(Open(Voltage_Drop).Controls()[6].Input->Shown_Text(), "0 m");
+  Back_Home();
+  EXPECT_EQ(Open(Box_Fill_Calculation).Controls()[1].Input->Shown_Text(), "0 cm\u00B3");
 }
 
 }  // namespace

@@ -35,6 +35,7 @@ class Load_Window_Test : public Toolkit {
     F().Load_Calculation_Reference_Data.Calculation_Number = Number;
     F().Load_Calculation_Function = [this](const velmora::Load_Calculation_Request& r) {
       loads.push_back(r.Variables);
+      units.push_back(r.Temperature);
       return true;
     };
   }
@@ -134,6 +135,7 @@ class Load_Window_Test : public Toolkit {
   }
 
   std::vector<velmora::Results_Array> loads;
+  std::vector<std::string> units;  // the temperature unit each load was saved under
 };
 
 TEST_F(Load_Window_Test, WithNothingSavedThePlaceholderShowsEditIsDisabledAndNothingLoads) {
@@ -179,6 +181,52 @@ TEST_F(Load_Window_Test, WithNothingSavedThePlaceholderShowsEditIsDisabledAndNot
   Prepare();
   Open();
   for (const auto& slot : Read_Document()) EXPECT_EQ(slot, json::array());
+}
+
+TEST_F(Load_Window_Test, SavedCalculationsThatCannotBeReadAreSaidNeverShownAsNothingSaved) {
+  auto text = [this](const char* key) { return velmora::Language(*app, "Calculation_Save_Load", key); };
+  struct Case {
+    const char* what;
+    std::function<void(Load_Window_Test&)> prepare;
+    std::string row;  // what the single row says
+  };
+  const Case cases[] = {
+      {"a half-written file", [](Load_Window_Test& t) { std::ofstream(t.File()) << "[[{\"Name\": \"Half wri"; },
+       text("Unreadable_Saved_Values_1") + "Saved_Calculations.unreadable.json" + text("Unreadable_Saved_Values_2")},
+      {"nested too deep",
+       [](Load_Window_Test& t) { std::ofstream(t.File()) << std::string(100000, '[') << std::string(100000, ']'); },
+       text("Unreadable_Saved_Values_1") + "Saved_Calculations.unreadable.json" + text("Unreadable_Saved_Values_2")},
+      {"a folder in its place", [](Load_Window_Test& t) { fs::create_directory(t.File()); },
+       text("Unreadable_Saved_Values_Left")},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Start(stage::Orientation::portrait);
+    Prepare();
+    c.prepare(*this);
+    Open();
+    ASSERT_TRUE(Window_Open());
+    EXPECT_EQ(Rows(), (std::vector<std::string>{c.row}));
+    EXPECT_FALSE(Edit_Enabled());
+    Tap_Row(0);
+    EXPECT_TRUE(loads.empty());
+    EXPECT_TRUE(Window_Open());
+  }
+  EXPECT_NE(text("Unreadable_Saved_Values_1"), "");
+  EXPECT_NE(text("Unreadable_Saved_Values_Left"), "");
+
+  // Partly readable: the entries that could be read are offered, and an alert names the copy.
+  Start(stage::Orientation::portrait);
+  Prepare();
+  Write_Document({{Number, json::array({Entry("Kitchen"), json{{"Name", 5}}})}});
+  Open();
+  EXPECT_EQ(Rows(), (std::vector<std::string>{"Kitchen"}));
+  EXPECT_TRUE(F().User_Alert_Active || F().User_Alert_Transition);
+  stage.advance(500);
+  const auto texts = Texts(text("Partly_Unreadable_Saved_Values_1") + "Saved_Calculations.unreadable.json" +
+                               text("Unreadable_Saved_Values_2") + "\n",
+                           app->Top_Layer.get());
+  EXPECT_EQ(texts.size(), 1u);
 }
 
 TEST_F(Load_Window_Test, EntriesShowInSavedOrderWithLongNamesShortened) {
@@ -242,6 +290,20 @@ TEST_F(Load_Window_Test, ChoosingAnEntryLoadsItsValuesNamesItAndCloses) {
   EXPECT_FALSE(Window_Open());
   EXPECT_FALSE(F().Load_Calculation_Window_Active || F().Load_Calculation_Window_Transition);
   EXPECT_EQ(Read_Document(), before);  // loading changes nothing on the device
+}
+
+TEST_F(Load_Window_Test, AnEntryHandsOnTheTemperatureUnitItWasSavedUnder) {
+  json celsius = Entry("Celsius feeder", json::array({"Copper", 40}));
+  celsius["Temperature"] = "Celsius";
+  json odd = Entry("Odd unit", json::array({"Copper", 40}));
+  odd["Temperature"] = 7;  // edited by hand: no unit
+  Write_Document({{Number, json::array({Entry("Older entry"), celsius, odd})}});
+  for (size_t row : {0u, 1u, 2u}) {
+    Open();
+    Tap_Row(row);
+    stage.advance(510);
+  }
+  EXPECT_EQ(units, (std::vector<std::string>{"", "Celsius", ""}));
 }
 
 TEST_F(Load_Window_Test, RowsAreNotChosenWhileTheWindowSlidesIn) {

@@ -47,6 +47,52 @@ TEST_F(Toolkit, TruncateStringKeepsWhatFitsAndShortensWhatDoesNot) {
   EXPECT_EQ(F().Truncate_String({.Text = "Ampacity", .Width = 1}), "...");
 }
 
+TEST_F(Toolkit, TruncateStringCutsLongTextsAtTheLastWholeCharacterThatFits) {
+  const std::string font = app->Properties->Application_Font_Name;
+  auto width = [&](const std::string& t) { return stage.fonts().measure(font, 16, t); };
+  // The text cut into whole characters.
+  auto characters = [](const std::string& t) {
+    std::vector<std::string> out;
+    for (size_t i = 0; i < t.size();) {
+      size_t n = 1;
+      while (i + n < t.size() && (static_cast<unsigned char>(t[i + n]) & 0xC0) == 0x80) ++n;
+      out.push_back(t.substr(i, n));
+      i += n;
+    }
+    return out;
+  };
+  std::string long_name;
+  for (int i = 0; i < 1000; ++i) long_name += "Feeder " + std::to_string(i) + " ";
+  std::string letters;
+  for (int i = 0; i < 3000; ++i) letters += "\u00E9\u00BD\u215C";  // two and three bytes each
+  for (const std::string& text : {long_name, letters, std::string(10000, 'W'), std::string("Pump \u00E9\u00E9\u00E9 feeder of the yard")}) {
+    for (const float limit : {40.f, 150.f, 300.f}) {
+      SCOPED_TRACE(text.substr(0, 20) + "... at " + std::to_string(limit));
+      const std::string shortened = F().Truncate_String({.Text = text, .Width = limit, .Font_Name = font, .Font_Size = 16});
+      if (width(text) <= limit) {
+        EXPECT_EQ(shortened, text);
+        continue;
+      }
+      ASSERT_TRUE(shortened.ends_with("..."));
+      const std::string kept = shortened.substr(0, shortened.size() - 3);
+      ASSERT_EQ(text.rfind(kept, 0), 0u);
+      const auto all = characters(text);
+      const size_t count = characters(kept).size();
+      // Whole characters only: the kept part ends where a character ends.
+      std::string rebuilt;
+      for (size_t i = 0; i < count; ++i) rebuilt += all[i];
+      EXPECT_EQ(rebuilt, kept);
+      // The dots took the place of the last three characters of the longest part that fits
+      // (or of all of it, when fewer than four characters fit).
+      std::string fitted = kept;
+      for (size_t i = count; i < count + 3; ++i) fitted += all[i];
+      const std::string one_more = fitted + all[count + 3];
+      if (count > 0) EXPECT_LE(width(fitted), limit);
+      EXPECT_GT(width(one_more), limit);
+    }
+  }
+}
+
 TEST(Toolkit_Format, FormatNumberWithSeparators) {
   const std::pair<double, const char*> cases[] = {{100, "100"},       {1000, "1,000"},        {123456, "123,456"},
                                                   {-12.5, "-12.5"},   {1e20, "1e+20"},        {1234567, "1,234,567"},
@@ -227,7 +273,7 @@ TEST_F(Toolkit, IconSheetKeepsTheListsOrderOnceTheHomeSceneHasChosen) {
   ASSERT_EQ(F().Calculation_Icon_Sheet->frames.size(), icons.size());
   const auto& own = entries[velmora::Edition_Icon_Number - 1];
   EXPECT_EQ(own.File_Name, "Velmora");
-  EXPECT_EQ(own.List.size(), 13u);
+  EXPECT_EQ(own.List.size(), 17u);
   EXPECT_FALSE(own.Caption.empty());
   const auto* frame = F().Calculation_Icon_Sheet->frame(velmora::Edition_Icon_Number);
   ASSERT_TRUE(frame);
