@@ -205,6 +205,21 @@ describe('Velmora in a browser held as a phone', () => {
     assert.equal(browserRun.output, native.output);
   });
 
+  test('two fingers are two touches: a second finger on another row does not take the first one\'s tap', async () => {
+    const first = await waitForText(page, 'Conductor Ampacity');
+    const second = await waitForText(page, 'Circular Mils');
+    const at = async (t) => page.evaluate(([x, y]) => window.velmora.toClient(x, y), [t.x + t.w / 2, t.y + t.h / 2]);
+    const a = {...await at(first), id: 1}, b = {...await at(second), id: 2};
+    const cdp = await page.context().newCDPSession(page);
+    await cdp.send('Input.dispatchTouchEvent', {type: 'touchStart', touchPoints: [a]});
+    await cdp.send('Input.dispatchTouchEvent', {type: 'touchStart', touchPoints: [a, b]});
+    await cdp.send('Input.dispatchTouchEvent', {type: 'touchEnd', touchPoints: [a]});  // the second finger lifts
+    await cdp.send('Input.dispatchTouchEvent', {type: 'touchEnd', touchPoints: []});   // then the first
+    await waitForText(page, 'Conductor Material');  // the first finger's row opened
+    await page.goBack();
+    await waitForText(page, 'Motor Full-Load Current');
+  });
+
   test('back again while the exit alert asks leaves the page', async () => {
     await waitForText(page, 'Conductor Ampacity');
     await page.goBack();
