@@ -6,8 +6,8 @@ set -euo pipefail
 packages=(build-essential cmake pkg-config
           libsdl2-dev libstb-dev
           nlohmann-json3-dev libgtest-dev googletest)
-# The web build and its browser tests: emscripten (no ports), stb, Chromium, node.
-packages+=(emscripten libstb-dev chromium)
+# The web build and its browser tests: emscripten (no ports), Chromium, node.
+packages+=(emscripten chromium)
 command -v node >/dev/null || packages+=(nodejs)
 command -v npm >/dev/null || packages+=(npm)
 
