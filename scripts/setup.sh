@@ -6,6 +6,9 @@ set -euo pipefail
 packages=(build-essential cmake pkg-config
           libsdl2-dev libstb-dev
           nlohmann-json3-dev libgtest-dev googletest)
+# The test run's sanitizer and fuzzing build: clang and its runtime libraries
+# (AddressSanitizer, UndefinedBehaviorSanitizer, libFuzzer).
+packages+=(clang libclang-rt-dev)
 # The web build and its browser tests: emscripten (no ports), Chromium, node.
 packages+=(emscripten chromium)
 command -v node >/dev/null || packages+=(nodejs)

@@ -87,7 +87,9 @@ TEST_F(Toolkit, TruncateStringCutsLongTextsAtTheLastWholeCharacterThatFits) {
       std::string fitted = kept;
       for (size_t i = count; i < count + 3; ++i) fitted += all[i];
       const std::string one_more = fitted + all[count + 3];
-      if (count > 0) EXPECT_LE(width(fitted), limit);
+      if (count > 0) {
+        EXPECT_LE(width(fitted), limit);
+      }
       EXPECT_GT(width(one_more), limit);
     }
   }
