@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and runs every test through CTest.
+# Installs what is missing, builds, and runs every test: CTest, the sanitizer build, then the
+# browser tests.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
@@ -19,3 +20,7 @@ if command -v clang++ >/dev/null; then
 else
   echo "clang++ not found: the sanitizer and fuzz runs were skipped (scripts/setup.sh installs clang)" >&2
 fi
+
+# The web build and its browser tests (the system's Chromium, tests/web).
+bash scripts/web.sh
+node --test tests/web/

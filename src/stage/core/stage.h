@@ -68,6 +68,7 @@ class Stage {
 
   // --- display ---
   Group& root() { return *root_; }
+  const Group& root() const { return *root_; }
   Font_Registry& fonts() { return *fonts_; }
   const std::shared_ptr<Font_Registry>& font_registry() const { return fonts_; }
   Ref<Group> new_group(Group& parent);

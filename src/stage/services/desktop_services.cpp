@@ -2,13 +2,19 @@
 
 #include "stage/services/urls.h"
 
+#ifndef __EMSCRIPTEN__
 #include <SDL.h>
+#endif
 
 #include <utility>
 
 namespace stage {
 
+#ifdef __EMSCRIPTEN__
+bool sdl_open_url(const std::string&) { return false; }  // a page gives its own opener
+#else
 bool sdl_open_url(const std::string& url) { return SDL_OpenURL(url.c_str()) == 0; }
+#endif
 
 Desktop_Services::Desktop_Services(std::string target_store, Url_Opener opener)
     : target_store_(std::move(target_store)), opener_(std::move(opener)) {}

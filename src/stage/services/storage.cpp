@@ -5,7 +5,9 @@
 #include <cstdio>
 #include <system_error>
 
+#ifndef __EMSCRIPTEN__
 #include <SDL.h>
+#endif
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -46,6 +48,27 @@ bool keep_permissions(int fd, const std::filesystem::path& target) {
   return ::fchmod(fd, st.st_mode & 07777) == 0;
 }
 
+#ifdef __EMSCRIPTEN__
+// In a browser the folder is in memory: each document of the default folder is also
+// written, synchronously, to the browser's storage (web_library.js), and the page puts
+// them back in the folder before the application starts. A refused or full storage
+// fails the replacement before the file changes.
+extern "C" int velmora_js_store_document(const char* name, const char* data, size_t size);
+extern "C" int velmora_js_move_document(const char* from, const char* to);
+
+bool keep_in_browser(const std::filesystem::path& folder, std::string_view name, std::string_view content) {
+  if (folder != storage::default_folder()) return true;  // a temporary folder (scripts, tests)
+  return velmora_js_store_document(std::string(name).c_str(), content.data(), content.size()) != 0;
+}
+bool move_in_browser(const std::filesystem::path& folder, std::string_view from, std::string_view to) {
+  if (folder != storage::default_folder()) return true;
+  return velmora_js_move_document(std::string(from).c_str(), std::string(to).c_str()) != 0;
+}
+#else
+bool keep_in_browser(const std::filesystem::path&, std::string_view, std::string_view) { return true; }
+bool move_in_browser(const std::filesystem::path&, std::string_view, std::string_view) { return true; }
+#endif
+
 }  // namespace
 
 storage::storage(std::filesystem::path folder) : folder_(std::move(folder)) {
@@ -69,11 +92,17 @@ void storage::remove_temporaries() {
 }
 
 std::filesystem::path storage::default_folder(const char* organisation, const char* application) {
+#ifdef __EMSCRIPTEN__
+  (void)organisation;
+  (void)application;
+  return "/documents";
+#else
   char* path = SDL_GetPrefPath(organisation, application);
   if (!path) return {};
   std::filesystem::path result(path);
   SDL_free(path);
   return result;
+#endif
 }
 
 bool storage::valid_name(std::string_view name) {
@@ -110,6 +139,7 @@ bool storage::is_file(std::string_view name) const {
 
 bool storage::move(std::string_view from, std::string_view to) {
   if (!valid_name(from) || !valid_name(to) || !exists(from) || exists(to)) return false;
+  if (!move_in_browser(folder_, from, to)) return false;
   if (::rename((folder_ / from).c_str(), (folder_ / to).c_str()) != 0) return false;
   sync_folder(folder_);
   return true;
@@ -147,7 +177,9 @@ bool storage::create(std::string_view name) {
   const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
   if (fd >= 0) {
     ::close(fd);
-    return true;
+    if (keep_in_browser(folder_, name, {})) return true;
+    ::unlink(path.c_str());
+    return false;
   }
   return errno == EEXIST;
 }
@@ -163,6 +195,7 @@ bool storage::replace(std::string_view name, std::string_view content) {
   ok = ok && write_all(fd, content);
   ok = ok && ::fsync(fd) == 0;
   ok = (::close(fd) == 0) && ok;
+  ok = ok && keep_in_browser(folder_, name, content);
   ok = ok && ::rename(temporary.c_str(), target.c_str()) == 0;
   if (!ok) {
     ::unlink(temporary.c_str());

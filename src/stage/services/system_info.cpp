@@ -1,6 +1,8 @@
 #include "stage/services/system_info.h"
 
+#ifndef __EMSCRIPTEN__
 #include <SDL.h>
+#endif
 
 #include <array>
 #include <cctype>
@@ -8,6 +10,15 @@
 namespace stage {
 
 namespace {
+
+// The name of the platform the program was built for.
+const char* host_platform() {
+#ifdef __EMSCRIPTEN__
+    return "Emscripten";  // a headless run inside a browser page
+#else
+    return SDL_GetPlatform();
+#endif
+}
 
 bool same_ignoring_case(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
@@ -44,7 +55,7 @@ System_Info simulator_system_info(const System_Info_Options& options) {
     info.simulator = true;
     info.platform_name = canonical_platform_name(
         options.platform_name && !options.platform_name->empty() ? *options.platform_name
-                                                                 : SDL_GetPlatform());
+                                                                 : host_platform());
     info.target_store = options.target_store && !options.target_store->empty()
                             ? *options.target_store
                             : default_target_store(info.platform_name);

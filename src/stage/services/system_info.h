@@ -36,4 +36,9 @@ std::string default_target_store(std::string_view platform_name);
 // Empty overrides are ignored.
 System_Info simulator_system_info(const System_Info_Options& options = {});
 
+// What a page in a browser learns from the user agent: "Android" or "iOS" on those
+// phones, so that store pages open in the phone's own store, and "Web" elsewhere.
+// Never the simulator.
+System_Info browser_system_info(std::string_view user_agent);
+
 }  // namespace stage

@@ -1,0 +1,132 @@
+// Benchmarks of the web build, in the system's headless Chromium, beside the native
+// build where there is one to compare with:
+//   - frame time of the calculation flows (bench/frame_time.cpp), WebAssembly against
+//     native, as a ratio (goal: at most 2x);
+//   - the site's size as served, gzip-compressed (goal: under 3 MB);
+//   - time from the page's start to its first drawn frame, first visit and from the
+//     service worker's cache (goal: under 1 s);
+//   - frames drawn in 2 s while nothing moves (goal: 0).
+// Run with scripts/bench.sh (it builds what is needed). Prints the figures; exits 0.
+import {execFileSync} from 'node:child_process';
+import fs from 'node:fs';
+import path from 'node:path';
+import zlib from 'node:zlib';
+
+import {launch, open, root, serve, site, tapText, waitForText} from '../../tests/web/support.mjs';
+
+const buildWeb = path.join(root, 'build-web');
+
+// "NAME  N frames  median M ms  slowest S ms" lines of the frame-time program.
+function parseFlows(lines) {
+  const flows = [];
+  for (const line of lines) {
+    const m = /^(.*?)\s+(\d+) frames\s+median\s+([\d.]+) ms\s+slowest\s+([\d.]+) ms/.exec(line);
+    if (m) flows.push({name: m[1].trim(), frames: +m[2], median: +m[3], slowest: +m[4]});
+  }
+  return flows;
+}
+
+function nativeFlows() {
+  const out = execFileSync(path.join(root, 'build', 'velmora_frame_time'), {encoding: 'utf8'}).split('\n');
+  return parseFlows(out);
+}
+
+async function webFlows() {
+  // The bench page beside the program built for the browser.
+  const folder = fs.mkdtempSync(path.join(buildWeb, 'bench-'));
+  for (const f of ['velmora_frame_time.js', 'velmora_frame_time.wasm', 'velmora_frame_time.data']) {
+    fs.copyFileSync(path.join(buildWeb, f), path.join(folder, f));
+  }
+  fs.copyFileSync(path.join(root, 'bench', 'web', 'frame_time.html'), path.join(folder, 'index.html'));
+  const server = await serve(folder);
+  const browser = await launch({isMobile: false, hasTouch: false, viewport: {width: 800, height: 600},
+                                deviceScaleFactor: 1});
+  try {
+    const page = browser.context.pages()[0] || await browser.context.newPage();
+    await page.goto(server.url, {timeout: 240000});  // the flows run inside the page's start
+    await page.waitForFunction(() => window.done !== null, null, {timeout: 240000, polling: 500});
+    return parseFlows(await page.evaluate(() => window.lines));
+  } finally {
+    await browser.close();
+    await server.close();
+    fs.rmSync(folder, {recursive: true, force: true});
+  }
+}
+
+function siteSize() {
+  let raw = 0, gzip = 0;
+  const walk = (dir) => {
+    for (const entry of fs.readdirSync(dir, {withFileTypes: true})) {
+      const file = path.join(dir, entry.name);
+      if (entry.isDirectory()) { walk(file); continue; }
+      const data = fs.readFileSync(file);
+      raw += data.length;
+      gzip += zlib.gzipSync(data, {level: 9}).length;
+    }
+  };
+  walk(site);
+  return {raw, gzip};
+}
+
+async function startAndIdle() {
+  const server = await serve();
+  const browser = await launch();
+  try {
+    const page = await open(browser.context, server.url);
+    const first = await page.evaluate(() => window.velmora.firstFrameAt);
+    // Idle on the terms (a timer polls there) and on the home list.
+    const idle = async () => {
+      await page.waitForFunction(() => !window.velmora.animating());
+      await page.waitForTimeout(300);
+      const before = await page.evaluate(() => window.velmora.framesDrawn());
+      await page.waitForTimeout(2000);
+      return (await page.evaluate(() => window.velmora.framesDrawn())) - before;
+    };
+    await waitForText(page, 'Accept');
+    const idleTerms = await idle();
+    await tapText(page, 'Accept');
+    await tapText(page, 'OK');
+    await waitForText(page, 'Conductor Ampacity');
+    const idleHome = await idle();
+    // Again, from the service worker's cache.
+    await page.waitForFunction(() => navigator.serviceWorker.controller !== null);
+    await page.reload();
+    await page.waitForFunction(() => window.velmora && window.velmora.firstFrameAt !== null);
+    const cached = await page.evaluate(() => window.velmora.firstFrameAt);
+    return {first, cached, idleTerms, idleHome};
+  } finally {
+    await browser.close();
+    await server.close();
+  }
+}
+
+const fmt = (n) => n.toFixed(2);
+const native = nativeFlows();
+const web = await webFlows();
+console.log('Frame time of the calculation flows at 1080 x 1920 (update + draw), WebAssembly / native:');
+console.log(`${'flow'.padEnd(34)} ${'native median'.padStart(13)} ${'web median'.padStart(11)} ${'ratio'.padStart(6)}` +
+            ` ${'native slowest'.padStart(14)} ${'web slowest'.padStart(12)}`);
+for (const w of web) {
+  const n = native.find((f) => f.name === w.name);
+  if (!n) continue;
+  console.log(`${w.name.padEnd(34)} ${fmt(n.median).padStart(13)} ${fmt(w.median).padStart(11)} ` +
+              `${fmt(w.median / n.median).padStart(6)} ${fmt(n.slowest).padStart(14)} ${fmt(w.slowest).padStart(12)}`);
+}
+const measured = web.filter((w) => w.name !== 'start to home list' && native.some((n) => n.name === w.name));
+const sum = (list, key) => list.reduce((a, f) => a + f[key] * f.frames, 0) / list.reduce((a, f) => a + f.frames, 0);
+const nativeMean = sum(measured.map((w) => native.find((n) => n.name === w.name)), 'median');
+const webMean = sum(measured, 'median');
+const slowest = (list) => Math.max(...list.map((f) => f.slowest));
+console.log(`frame time ratio (web / native, frame-weighted medians of the flows): ${fmt(webMean / nativeMean)}x ` +
+            `(${fmt(webMean)} ms / ${fmt(nativeMean)} ms; goal <= 2x)`);
+console.log(`slowest frame of the flows: web ${fmt(slowest(measured))} ms, native ` +
+            `${fmt(slowest(measured.map((w) => native.find((n) => n.name === w.name))))} ms`);
+
+const size = siteSize();
+console.log(`site size: ${(size.raw / 1e6).toFixed(2)} MB, ${(size.gzip / 1e6).toFixed(2)} MB gzip-compressed ` +
+            '(goal < 3 MB)');
+const start = await startAndIdle();
+console.log(`first frame: ${Math.round(start.first)} ms after the page's start on a first visit, ` +
+            `${Math.round(start.cached)} ms from the service worker's cache (goal < 1000 ms)`);
+console.log(`frames drawn in 2 s with nothing moving: ${start.idleTerms} on the terms, ${start.idleHome} on the ` +
+            'home list (goal 0)');

@@ -1,0 +1,41 @@
+# The WebAssembly build, configured with emcmake (scripts/web.sh): the program as
+# velmora.js and velmora.wasm with its assets packed in velmora.data, shown by the page
+# in web/. Only emscripten's own C/C++ and JavaScript libraries are used, never its
+# ports (no -sUSE_* option): nothing is downloaded.
+
+# nlohmann-json is header-only. Its folder alone is copied onto the include path: the
+# system's include folder holds the host's C library, which must not be seen here.
+set(VELMORA_JSON_INCLUDE_DIR "/usr/include" CACHE PATH "Folder holding nlohmann/json.hpp")
+if(NOT EXISTS "${VELMORA_JSON_INCLUDE_DIR}/nlohmann/json.hpp")
+  message(FATAL_ERROR "nlohmann/json.hpp not found in ${VELMORA_JSON_INCLUDE_DIR} (Debian: nlohmann-json3-dev)")
+endif()
+file(COPY "${VELMORA_JSON_INCLUDE_DIR}/nlohmann" DESTINATION "${CMAKE_BINARY_DIR}/json-include")
+add_library(nlohmann_json INTERFACE)
+target_include_directories(nlohmann_json SYSTEM INTERFACE "${CMAKE_BINARY_DIR}/json-include")
+add_library(nlohmann_json::nlohmann_json ALIAS nlohmann_json)
+
+# WebAssembly's 128-bit vectors (every current browser has them): the canvas's pixel
+# loops are vectorised as they are natively.
+add_compile_options(-msimd128)
+
+# The assets are packed under /assets; the program, which runs in the folder /, finds
+# them there as "assets".
+
+# Link options of a program that runs in a page with the assets packed beside it.
+function(velmora_web_program target)
+  set(assets "${CMAKE_SOURCE_DIR}/assets")
+  file(GLOB_RECURSE packed CONFIGURE_DEPENDS "${assets}/fonts/*" "${assets}/images/*.png" "${assets}/images/*.json"
+       "${assets}/languages/*" "${assets}/themes/*" "${assets}/config.json")
+  target_link_options(${target} PRIVATE
+    -sALLOW_MEMORY_GROWTH=1 -sENVIRONMENT=web -sFORCE_FILESYSTEM=1
+    "--js-library=${CMAKE_SOURCE_DIR}/src/stage/web/web_library.js"
+    "SHELL:--preload-file ${assets}/fonts@/assets/fonts"
+    "SHELL:--preload-file ${assets}/images@/assets/images"
+    "SHELL:--exclude-file ${assets}/images/src"
+    "SHELL:--exclude-file *.md"
+    "SHELL:--preload-file ${assets}/languages@/assets/languages"
+    "SHELL:--preload-file ${assets}/themes@/assets/themes"
+    "SHELL:--preload-file ${assets}/config.json@/assets/config.json")
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${packed} "${CMAKE_SOURCE_DIR}/src/stage/web/web_library.js")
+  set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}")
+endfunction()
