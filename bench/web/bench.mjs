@@ -7,7 +7,7 @@
 //     service worker's cache (goal: under 1 s);
 //   - frames drawn in 2 s while nothing moves (goal: 0).
 // Run with scripts/bench.sh (it builds what is needed). Prints the figures; exits 0.
-import {execFileSync} from 'node:child_process';
+import {spawnSync} from 'node:child_process';
 import fs from 'node:fs';
 import path from 'node:path';
 import zlib from 'node:zlib';
@@ -20,15 +20,18 @@ const buildWeb = path.join(root, 'build-web');
 function parseFlows(lines) {
   const flows = [];
   for (const line of lines) {
-    const m = /^(.*?)\s+(\d+) frames\s+median\s+([\d.]+) ms\s+slowest\s+([\d.]+) ms/.exec(line);
-    if (m) flows.push({name: m[1].trim(), frames: +m[2], median: +m[3], slowest: +m[4]});
+    // "NAME  N frames  median M  p99 P  slowest S ms" (older builds: "median M ms  slowest S ms")
+    const m = /^(.*?)\s+(\d+) frames\s+median\s+([\d.]+)(?: ms)?\s+(?:p99\s+([\d.]+)(?: ms)?\s+)?slowest\s+([\d.]+) ms/.exec(line);
+    if (m) flows.push({name: m[1].trim(), frames: +m[2], median: +m[3], p99: m[4] ? +m[4] : undefined, slowest: +m[5]});
   }
   return flows;
 }
 
 function nativeFlows() {
-  const out = execFileSync(path.join(root, 'build', 'velmora_frame_time'), {encoding: 'utf8'}).split('\n');
-  return parseFlows(out);
+  // It exits non-zero when a frame is over its budget; the figures are still wanted here.
+  const run = spawnSync(path.join(root, 'build', 'velmora_frame_time'), {encoding: 'utf8'});
+  if (run.error) throw run.error;
+  return parseFlows(run.stdout.split('\n'));
 }
 
 async function webFlows() {
@@ -76,6 +79,10 @@ async function startAndIdle() {
     const first = await page.evaluate(() => window.velmora.firstFrameAt);
     // Idle on the terms (a timer polls there) and on the home list.
     const idle = async () => {
+      // A transition waiting out its delay is not "animating" yet: let every start-up
+      // timer and delayed slide run out before counting.
+      await page.waitForFunction(() => !window.velmora.animating());
+      await page.waitForTimeout(1500);
       await page.waitForFunction(() => !window.velmora.animating());
       await page.waitForTimeout(300);
       const before = await page.evaluate(() => window.velmora.framesDrawn());
