@@ -1,7 +1,8 @@
 // A bounded monkey run: a few seeds of random use, with every check of monkey.cpp
-// after every step. Seeds that found a fault stay below as regression cases, each with what it showed. A seed replays the same steps
-// only as long as the screens it meets stay the same, so after a change to the windows
-// a disabled seed may pass without the fault being mended: check the steps it prints.
+// after every step. Seeds that found a fault stay below as regression cases, each with
+// what it showed. A seed replays the same steps only as long as the screens it meets stay
+// the same, so after a change to the windows a seed may pass without its fault being
+// mended: mend the fault in a focused test of the window first.
 #include <gtest/gtest.h>
 
 #include "monkey.h"
