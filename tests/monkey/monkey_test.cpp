@@ -1,8 +1,8 @@
 // A bounded monkey run: a few seeds of random use, with every check of monkey.cpp
-// after every step. Seeds that found a fault stay below as regression cases; the ones
-// still failing are disabled, each with what it shows. A seed replays the same steps
-// only as long as the screens it meets stay the same, so after a change to the windows
-// a disabled seed may pass without the fault being mended: check the steps it prints.
+// after every step. Seeds that found a fault stay below as regression cases, each with
+// what it showed. A seed replays the same steps only as long as the screens it meets stay
+// the same, so after a change to the windows a seed may pass without its fault being
+// mended: mend the fault in a focused test of the window first.
 #include <gtest/gtest.h>
 
 #include "monkey.h"
@@ -24,28 +24,30 @@ TEST(Monkey, RandomUseKeepsEveryPromise) {
   }
 }
 
-// The main menu and a calculation's help window both open and still, the help window
-// over the menu. In seed 115 the menu button is touched while the first-time help is
-// still opening: the menu closes only a help window that is open.
-TEST(Monkey, DISABLED_MenuOpenedWhileTheHelpWindowOpensLeavesBothOpen) {
+// Found the main menu and a calculation's help window both open and still, the help
+// window over the menu: in seed 115 the menu button was touched while the first-time help
+// was still opening. The menu now closes a help window on its way in, and help waits
+// for the menu to go.
+TEST(Monkey, MenuOpenedWhileTheHelpWindowOpensClosesIt) {
   for (uint64_t seed : {115, 149, 189}) {
     SCOPED_TRACE("seed " + std::to_string(seed));
     Expect_Holds(seed, 1500);
   }
 }
 
-// The calculator and the main menu opened close together, one while the other still
-// moves: each closes the other only when it is open and still, so both end up open.
-TEST(Monkey, DISABLED_CalculatorAndMenuOpenedTogetherStayOpenTogether) {
+// Found the calculator and the main menu opened close together, one while the other
+// still moved, both ending open. Each now makes way for the other also while it moves.
+TEST(Monkey, CalculatorAndMenuOpenedTogetherNeverStayOpenTogether) {
   for (uint64_t seed : {24, 38, 184}) {
     SCOPED_TRACE("seed " + std::to_string(seed));
     Expect_Holds(seed, 2500);
   }
 }
 
-// The save window open and still after the results window under it has closed. In
-// seed 94 the results window is touched away while the save window zooms in over it.
-TEST(Monkey, DISABLED_SaveWindowLeftOpenWithoutTheResults) {
+// Found the save window open and still after the results window under it had closed
+// (in seed 94 the results window was touched away while the save window zoomed in).
+// The save window now goes with the results window.
+TEST(Monkey, SaveWindowNeverOutlastsTheResults) {
   for (uint64_t seed : {8, 94, 126}) {
     SCOPED_TRACE("seed " + std::to_string(seed));
     Expect_Holds(seed, 2500);

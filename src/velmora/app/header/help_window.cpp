@@ -85,6 +85,10 @@ struct Help_Window_State : header_windows::Sliding_Window {
 
 void Header::Show_Help_Window(const Help_Window_Request& request) {
   if (Help_Window_Active || Help_Window_Transition) return;
+  // Help asked for as the main menu comes in (a Help button whose press ends after the
+  // menu button's) would stand over the menu: the menu wins. A menu on its way out does not refuse.
+  const auto menu = Main_Menu_Life.State();
+  if (menu == Window_Life::opening || menu == Window_Life::open) return;
   // The scene may still be coming back from the last closing.
   if (help_window_) help_window_->Stop_Scene_Move();
   help_window_ = std::make_shared<Help_Window_State>(*this, request.Header ? Help_Window_Main_Text

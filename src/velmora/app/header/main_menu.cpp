@@ -80,7 +80,8 @@ using namespace main_menu;
 
 void Header::Show_Main_Menu_Window() {
   if (Main_Menu_Active || Main_Menu_Transition) return;
-  if (Help_Window_Active) Help_Window_Close();
+  // Also a help window still sliding in: the two are never open together.
+  Help_Window_Close();
   // Also a calculator still sliding in: the two are never open together.
   app.Calculator->Make_Way();
   if (!main_menu_) main_menu_ = std::make_shared<Main_Menu_State>(*this);

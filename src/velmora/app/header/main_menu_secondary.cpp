@@ -548,6 +548,8 @@ void Secondary_Window_State::Close(std::function<void()> on_complete) {
   s.cancel_transition(Slide);
   s.cancel_transition(Restore_Slide);
   h.Secondary_Window_Life.Closing();
+  // The settings selection stands on the settings list and goes with it.
+  h.Settings_Selection_Window_Close();
   h.Main_Menu_Secondary_Window_Close = [](const Secondary_Close_Request&) {};
   h.Secondary_Window_Life.Lay_Out = nullptr;
   h.Refresh_Settings_Values = [] {};
@@ -590,6 +592,7 @@ void Secondary_Window_State::Discard() {
   auto& s = app().Stage;
   Header& h = header;
   Gone = true;
+  h.Settings_Selection_Window_Close();
   s.cancel_transition(Slide);
   s.cancel_transition(Restore_Slide);
   if (Bar) Bar->Destroy();

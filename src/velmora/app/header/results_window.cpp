@@ -103,7 +103,11 @@ struct Results_Window_State : header_windows::Sliding_Window {
                                                 .Display_Group = pieces_});
     };
     save = button(centre_x - body_width / 3, "Save_Text", [weak] {
-      if (auto s = weak.lock()) s->header.Show_Save_Calculation_Window(s->request);
+      auto s = weak.lock();
+      // Pressed as the window leaves (a second finger on Close): nothing to save over.
+      if (!s || s.get() != s->header.results_window_.get()) return;
+      const auto life = s->header.Results_Window_Life.State();
+      if (life == Window_Life::opening || life == Window_Life::open) s->header.Show_Save_Calculation_Window(s->request);
     });
     close = button(centre_x, "Close_Text", [weak] {
       if (auto s = weak.lock()) s->header.Results_Window_Close();
@@ -128,6 +132,9 @@ struct Results_Window_State : header_windows::Sliding_Window {
                                                    .Fitting_Trim = 10,
                                                    .Name = "Results_Window_Text"});
   }
+
+  // The save window stands on this one and never outlasts it.
+  void Closing_Begins() override { header.Save_Calculation_Window_Close(); }
 
   void Send_Mail() {
     App& a = app();

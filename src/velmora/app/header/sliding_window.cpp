@@ -75,6 +75,7 @@ void Sliding_Window::Close() {
   // From here on a rotation, a second Close or the back key leave the window alone.
   setup_.Life->Lay_Out = nullptr;
   setup_.Life->Close = nullptr;
+  Closing_Begins();
 
   const stage::Point to = Closed_Position();
   auto self = shared_from_this();

@@ -48,6 +48,8 @@ class Sliding_Window : public std::enable_shared_from_this<Sliding_Window> {
   virtual stage::Point Scene_Offset() const = 0;
   // Where the window slides to when it closes.
   virtual stage::Point Closed_Position() const = 0;
+  // Its closing has begun: the windows that stand on it go with it.
+  virtual void Closing_Begins() {}
 
   stage::Ref<stage::Group> pieces_;  // laid out anew on every rotation
   Text_Panel panel_;

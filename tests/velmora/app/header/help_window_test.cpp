@@ -170,6 +170,32 @@ TEST_F(Help_Window, TheDimmedAreaClosesOnlyOnceFadedInAndTheHeaderBarStaysUsable
   EXPECT_FALSE(Moving());
 }
 
+// A help request that comes while the main menu slides in or stands open (a Help button
+// whose press ends after the menu button's) is dropped: the two never stand together.
+// Once the menu has begun to close, help opens again.
+TEST_F(Help_Window, IsRefusedWhileTheMainMenuOpensOrIsOpen) {
+  Tap(*Find("Menu"));
+  stage.advance(100);  // the menu button's press
+  ASSERT_TRUE(H().Main_Menu_Transition);
+  for (double wait : {0.0, 100.0, 600.0}) {
+    SCOPED_TRACE(wait);
+    stage.advance(wait);
+    Open();
+    EXPECT_FALSE(Moving());
+    EXPECT_EQ(Window(), nullptr);
+  }
+  ASSERT_TRUE(H().Main_Menu_Active);
+  stage.advance(600);
+  EXPECT_FALSE(Active());
+
+  H().Main_Menu_Window_Close();
+  Open();
+  EXPECT_TRUE(Moving());
+  stage.advance(600);
+  EXPECT_TRUE(Active());
+  EXPECT_FALSE(H().Main_Menu_Active);
+}
+
 TEST_F(Help_Window, ClosingSlidesRightAndBringsTheSceneBackToExactlyZero) {
   for (auto orientation : {stage::Orientation::portrait, stage::Orientation::landscape_left}) {
     SCOPED_TRACE(stage::orientation_name(orientation));

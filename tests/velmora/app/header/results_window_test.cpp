@@ -241,6 +241,46 @@ TEST_F(Results_Window, SaveHandsTheRequestOnAndTheWindowStaysOpen) {
   EXPECT_FALSE(Moving());
 }
 
+// The save window stands on the results window: it never outlasts it. Two fingers can
+// close the results window while the save window zooms in (a press on Close held over
+// the tap on Save), or open the save window as the results window leaves.
+TEST_F(Results_Window, TheSaveWindowGoesWithItAndNeverOpensOnceItCloses) {
+  struct Case {
+    const char* what;
+    const char* held;      // pressed first and lifted last
+    const char* tapped;    // tapped while the first is held
+    double before_lift;    // from the tap to the lift
+  };
+  const Case cases[] = {
+      {"closed while the save window zooms in", "Close", "Save", 100},
+      {"closed once the save window is open", "Close", "Save", 500},
+      {"saved while the results window slides out", "Save", "Close", 100},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Start(stage::Orientation::portrait);
+    Open();
+    stage.advance(500);
+    ASSERT_TRUE(Active());
+    const auto held = Centre(*Button(c.held));
+    const auto tapped = Centre(*Button(c.tapped));
+    stage.touch(stage::Touch_Phase::began, held.x, held.y, 1);
+    stage.touch(stage::Touch_Phase::began, tapped.x, tapped.y, 2);
+    stage.touch(stage::Touch_Phase::ended, tapped.x, tapped.y, 2);
+    stage.advance(c.before_lift);
+    stage.touch(stage::Touch_Phase::ended, held.x, held.y, 1);
+    stage.advance(1000);
+    EXPECT_EQ(Window(), nullptr);
+    EXPECT_FALSE(Active());
+    EXPECT_FALSE(Moving());
+    EXPECT_EQ(Find("Save_Calculation_Window"), nullptr);
+    EXPECT_EQ(Find("Save_Calculation_Window_Background"), nullptr);
+    EXPECT_FALSE(H().Save_Calculation_Window_Active);
+    EXPECT_FALSE(H().Save_Calculation_Window_Transition);
+    EXPECT_EQ(stage.text_focus(), nullptr);
+  }
+}
+
 TEST_F(Results_Window, TheDimmedAreaClosesOnlyOnceFadedInAndCoversTheHeaderBar) {
   Open();
   stage.advance(300);

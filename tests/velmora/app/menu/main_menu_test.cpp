@@ -30,6 +30,28 @@ TEST_F(Menu, SlidesInFromTheLeftAndOpensOverAnOpenHelpWindowByClosingIt) {
   EXPECT_EQ(Find("Help_Window"), nullptr);
 }
 
+// The menu button touched while the help window still slides in: the help window goes
+// as it does when open, and the menu ends alone on screen.
+TEST_F(Menu, OpensOverAHelpWindowStillSlidingInByClosingIt) {
+  for (double help_moving : {0.0, 100.0, 400.0}) {
+    SCOPED_TRACE(help_moving);
+    H().Show_Help_Window({.Text = "Some help."});
+    stage.advance(help_moving);
+    ASSERT_FALSE(H().Help_Window_Active);
+    ASSERT_TRUE(H().Help_Window_Transition);
+
+    Open_Menu();
+    stage.advance(500);
+    EXPECT_FALSE(H().Help_Window_Active);
+    EXPECT_FALSE(H().Help_Window_Transition);
+    EXPECT_EQ(Find("Help_Window"), nullptr);
+    EXPECT_TRUE(H().Main_Menu_Active);
+    H().Main_Menu_Window_Close();
+    stage.advance(600);
+    ASSERT_TRUE(All_Closed());
+  }
+}
+
 struct Closer {
   const char* what;
   void (*close)(Menu&);

@@ -50,6 +50,40 @@ struct Contact_Case {
   Kind kind;
 };
 
+// The settings selection stands on the settings list: when the list closes under it, by
+// itself or with the menu (as the calculator's opening closes the menu), it goes too,
+// whether it is still waiting to slide in or already open.
+TEST_F(Menu, TheSettingsSelectionGoesWithTheSettingsList) {
+  struct Case {
+    const char* what;
+    void (*close)(Menu&);
+  };
+  const Case cases[] = {
+      {"the menu closes", [](Menu& m) { m.H().Main_Menu_Window_Close(); }},
+      {"the list closes", [](Menu& m) { m.H().Main_Menu_Secondary_Window_Close({}); }},
+  };
+  for (const auto& c : cases)
+    for (double open_for : {50.0, 800.0}) {
+      SCOPED_TRACE(std::string(c.what) + " after " + std::to_string(open_for));
+      Open_Menu();
+      Open_View("Settings");
+      Tap(*Find("Main_Menu_Setting_Button_Temperature"));
+      stage.advance(Entry_Press);
+      ASSERT_TRUE(H().Settings_Selection_Transition);
+      stage.advance(open_for);
+      c.close(*this);
+      stage.advance(3000);
+      EXPECT_FALSE(H().Settings_Selection_Active);
+      EXPECT_FALSE(H().Settings_Selection_Transition);
+      EXPECT_EQ(Find("Settings_Selection_Window"), nullptr);
+      EXPECT_EQ(Find("Settings_Selection_Window_Modal"), nullptr);
+      EXPECT_FALSE(H().Main_Menu_Secondary_Window_Active);
+      H().Main_Menu_Window_Close();
+      stage.advance(1000);
+      EXPECT_TRUE(All_Closed());
+    }
+}
+
 TEST_F(Menu, ContactIconsWithoutAnAddressAreDimmedAndInert) {
   auto& p = *app->Properties;
   p.Contact_Email_To = "support@quorvane.example";
