@@ -20,6 +20,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "settled_settings.h"
 #include "stage/host/headless_host.h"
 #include "stage/host/screen_texts.h"
 #include "velmora/app/app.h"
@@ -93,13 +94,7 @@ int main() {
   const fs::path documents = fs::temp_directory_path() / "velmora-frame-time";
   fs::remove_all(documents);
   fs::create_directories(documents);
-  // Terms accepted, no notice due, every help already seen: the flows alone are measured.
-  std::ofstream(documents / "User_Settings.json")
-      << nlohmann::json{{"Toggle", false},          {"Accepted", true},          {"Language", 1},
-                        {"Measurement", "Standard"}, {"Code_Release", "NEC 2014"}, {"Temperature", "Fahrenheit"},
-                        {"Theme", "Dark"},           {"Whats_New_Number", 1999},  {"Bender_Type", "Hand Bender"},
-                        {"First_Help", std::vector<int>(217, 1)}}
-             .dump();
+  Write_Settled_Settings(documents);
 
   auto owned = std::make_unique<stage::Headless_Host>(
       stage::Headless_Options{.width = 1080, .height = 1920, .documents = documents});

@@ -13,6 +13,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "settled_settings.h"
 #include "stage/host/headless_host.h"
 #include "velmora/app/app.h"
 
@@ -24,12 +25,7 @@ int main(int argc, char** argv) {
   const fs::path documents = fs::temp_directory_path() / "velmora-long-names";
   fs::remove_all(documents);
   fs::create_directories(documents);
-  std::ofstream(documents / "User_Settings.json")
-      << nlohmann::json{{"Toggle", false},          {"Accepted", true},          {"Language", 1},
-                        {"Measurement", "Standard"}, {"Code_Release", "NEC 2014"}, {"Temperature", "Fahrenheit"},
-                        {"Theme", "Dark"},           {"Whats_New_Number", 1999},  {"Bender_Type", "Hand Bender"},
-                        {"First_Help", std::vector<int>(217, 1)}}
-             .dump();
+  Write_Settled_Settings(documents);
   nlohmann::json doc = nlohmann::json::array();
   for (int i = 0; i < 200; ++i) doc.push_back(nlohmann::json::array());
   for (int i = 0; i < 3; ++i) {

@@ -24,6 +24,7 @@
 #include <string>
 #include <vector>
 
+#include "settled_settings.h"
 #include "stage/base/assets.h"
 
 namespace fs = std::filesystem;
@@ -80,13 +81,7 @@ int main(int argc, char** argv) {
   if (!mkdtemp(pattern.data())) return 2;
   const fs::path work = pattern, documents = work / "documents";
   fs::create_directories(documents);
-  std::string seen = "[1";  // every help already seen
-  for (int i = 1; i < 217; ++i) seen += ",1";
-  std::ofstream(documents / "User_Settings.json")
-      << R"({"Toggle": false, "Accepted": true, "Language": 1, "Measurement": "Standard",)"
-         R"( "Code_Release": "NEC 2014", "Temperature": "Fahrenheit", "Theme": "Dark",)"
-         R"( "Whats_New_Number": 1999, "Bender_Type": "Hand Bender", "First_Help": )"
-      << seen << "]}";
+  Write_Settled_Settings(documents);
   std::ofstream(work / "first.txt") << "shot first.png\n";
 
   const std::vector<std::string> app_args = {app.string(), "--headless", "--documents", documents.string(),
