@@ -2,7 +2,6 @@
 
 #include "velmora/app/app.h"
 #include "velmora/app/calculator/calculator.h"
-#include "velmora/app/header/save_window.h"
 #include "velmora/app/toolkit/functions.h"
 #include "velmora/app/ui.h"
 #include "velmora/core/user_settings.h"
@@ -14,13 +13,7 @@ constexpr int Menu_Frame = 29;
 constexpr int Calculator_Frame = 28;
 }  // namespace
 
-Header::Header(App& a) : app(a), Language_Text(nlohmann::json::object()) {
-  Scene_Selection_Window_Close = [](const Close_Request&) { return true; };
-  Main_Menu_Secondary_Window_Close = [](const Secondary_Close_Request&) {};
-  Refresh_Settings_Values = [] {};
-  // The results window's Save opens it; its close and layout step do nothing until then.
-  Install_Save_Calculation_Window(*this);
-}
+Header::Header(App& a) : app(a), Language_Text(nlohmann::json::object()) {}
 
 Header::~Header() = default;
 

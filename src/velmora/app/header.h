@@ -27,10 +27,6 @@ struct Orientation_Request {
   std::string Orientation = "Portrait";  // "Portrait" or "Landscape"
 };
 
-struct Close_Request {
-  std::function<void()> On_Complete;
-};
-
 struct Header_Text_Request {
   std::optional<std::string> Text;
 };
@@ -50,10 +46,6 @@ struct Help_Window_Request {
 
 struct Secondary_Window_Request {
   std::string Menu;  // "Settings", "Contact_Us" or "More_Applications"
-};
-
-struct Secondary_Close_Request {
-  std::function<void()> On_Complete;  // once the window has fully gone
 };
 
 struct Settings_Selection_Request {
@@ -114,24 +106,19 @@ class Header {
   Window Scene_Selection_Life{app, "Scene_Selection_Window"};
   const Window_Flag Scene_Selection_Window_Active{Scene_Selection_Life, Window_Flag::Kind::Active}, Scene_Selection_Window_Transition{Scene_Selection_Life, Window_Flag::Kind::Transition};
 
-  // The home scene's selection window: its close operation, do-nothing while it is closed.
-  std::function<bool(const Close_Request&)> Scene_Selection_Window_Close;
-
   // The results window: slides up over the scene, which is pushed up while it is open.
   // Ignored while it is open or moving.
   void Show_Results_Window(const Results_Window_Request& request);
   // Its close operation; do-nothing while it is closed or closing.
   void Results_Window_Close() { Results_Window_Life.Request_Close(); }
-  // The results window's Save; opens nothing until the save window is built.
-  std::function<void(const Results_Window_Request&)> Show_Save_Calculation_Window;
+  // The results window's Save: the save window zooms in over it. Ignored while it is
+  // open or moving.
+  void Show_Save_Calculation_Window(const Results_Window_Request& request);
   // Close operations of the windows the back key closes: each asks its window, which
   // can be closed while it is open and does nothing otherwise.
   void Main_Menu_Window_Close() { Main_Menu_Life.Request_Close(); }
   void Settings_Selection_Window_Close() { Settings_Selection_Life.Request_Close(); }
   void Save_Calculation_Window_Close() { Save_Window_Life.Request_Close(); }
-  // The save window's layout step, run by the results window's own while the save
-  // window is open and settled.
-  std::function<bool(const Orientation_Request&)> Save_Calculation_Window_Orientation_Handler;
 
   // The help window: slides in from the right below the header bar, pushing the scene
   // left. Ignored while it is open or moving.
@@ -148,13 +135,13 @@ class Header {
   void Refresh_Menu_Colors();
 
   // The menu's secondary window beside the panel, with one of its three views.
+  // Its close operation is Secondary_Window_Life's.
   void Show_Main_Menu_Secondary_Window(const Secondary_Window_Request& request);
-  std::function<void(const Secondary_Close_Request&)> Main_Menu_Secondary_Window_Close;
   // The values the settings list shows, by setting name. The settings selection window
   // marks its rows by them and changes them on Save; Refresh_Settings_Values redraws
   // them in the list (it does nothing while the list is not showing).
   std::map<std::string, std::string> Settings_Values_Shown;
-  std::function<void()> Refresh_Settings_Values;
+  void Refresh_Settings_Values();
 
   // The settings selection window over the open menu. Its close operation is
   // Settings_Selection_Window_Close.

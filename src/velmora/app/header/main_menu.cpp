@@ -205,15 +205,15 @@ void Main_Menu_State::Entry_Action(const std::string& name) {
     const bool same = View_Showing == name;
     View_Showing = name;
     if (same) {
-      h.Main_Menu_Secondary_Window_Close({});
+      h.Secondary_Window_Life.Request_Close();
       return;
     }
     std::weak_ptr<Main_Menu_State> weak = weak_from_this();
-    h.Main_Menu_Secondary_Window_Close({.On_Complete = [weak, name] {
+    h.Secondary_Window_Life.Request_Close([weak, name] {
       // The menu may have begun to close meanwhile; then no new view opens.
       auto m = weak.lock();
       if (m && m->Open_And_Settled()) m->header.Show_Main_Menu_Secondary_Window({.Menu = name});
-    }});
+    });
     return;
   }
   View_Showing = name;

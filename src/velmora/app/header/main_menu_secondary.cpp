@@ -156,8 +156,8 @@ void Secondary_Window_State::Open() {
   h.Secondary_Window_Life.Opening();
 
   std::weak_ptr<Secondary_Window_State> weak = weak_from_this();
-  h.Main_Menu_Secondary_Window_Close = [weak](const Secondary_Close_Request& request) {
-    if (auto w = weak.lock()) w->Close(request.On_Complete);
+  h.Secondary_Window_Life.Close = [weak] {
+    if (auto w = weak.lock()) w->Close({});
   };
   h.Secondary_Window_Life.Lay_Out = [weak](const Orientation_Request& request) {
     if (auto w = weak.lock()) w->Lay_Out(request);
@@ -192,9 +192,6 @@ void Secondary_Window_State::Open() {
           weak, object, name, [name](Secondary_Window_State& w) { w.Restore_Touched(name); }, "Right");
       Restore_Buttons.push_back(std::move(b));
     }
-    h.Refresh_Settings_Values = [weak] {
-      if (auto w = weak.lock()) w->Show_Values();
-    };
   } else if (View == "More_Applications") {
     const auto& list = Text_Node(h.Language_Text, {"More_Applications_List"});
     if (list.is_array()) Applications = list;
@@ -435,6 +432,13 @@ void Secondary_Window_State::Lay_Out_Restore_Buttons() {
   }
 }
 
+void Header::Refresh_Settings_Values() {
+  // Only a settings list still on screen, not one on its way out.
+  if (secondary_window_ && secondary_window_->View == "Settings" && !secondary_window_->Closing &&
+      !secondary_window_->Gone)
+    secondary_window_->Show_Values();
+}
+
 void Secondary_Window_State::Show_Values() {
   App& a = app();
   for (auto& setting : Settings)
@@ -550,9 +554,8 @@ void Secondary_Window_State::Close(std::function<void()> on_complete) {
   h.Secondary_Window_Life.Closing();
   // The settings selection stands on the settings list and goes with it.
   h.Settings_Selection_Window_Close();
-  h.Main_Menu_Secondary_Window_Close = [](const Secondary_Close_Request&) {};
+  h.Secondary_Window_Life.Close = nullptr;
   h.Secondary_Window_Life.Lay_Out = nullptr;
-  h.Refresh_Settings_Values = [] {};
 
   auto self = shared_from_this();
   Slide = s.transition_to(
@@ -600,10 +603,7 @@ void Secondary_Window_State::Discard() {
   if (auto* g = Group.get()) g->remove_self();
   if (auto* r = Restore_Group.get()) r->remove_self();
   When_Gone.clear();
-  h.Secondary_Window_Life.Closed();
-  h.Main_Menu_Secondary_Window_Close = [](const Secondary_Close_Request&) {};
-  h.Secondary_Window_Life.Lay_Out = nullptr;
-  h.Refresh_Settings_Values = [] {};
+  h.Secondary_Window_Life.Discarded();
 }
 
 void Secondary_Window_State::Refresh_Text() {

@@ -53,9 +53,6 @@ struct Results_Window_State : header_windows::Sliding_Window {
   }
 
   void Build(stage::Group& pieces) override {
-    // The save window above is laid out first, while it is open and still.
-    if (header.Save_Calculation_Window_Active && !header.Save_Calculation_Window_Transition)
-      header.Save_Calculation_Window_Orientation_Handler({Landscape() ? "Landscape" : "Portrait"});
     App& a = app();
     auto& stage = a.Stage;
     const auto& vp = stage.viewport();

@@ -1,8 +1,6 @@
 // The Save Calculation window: a small panel that zooms in over the results window, takes
 // a name in the platform's text field and stores the calculation's inputs under it.
 
-#include "velmora/app/header/save_window.h"
-
 #include <memory>
 #include <string>
 #include <utility>
@@ -28,8 +26,6 @@ constexpr float Start_Scale = 0.01f;
 constexpr double Zoom_Time = 350;
 constexpr double Overwrite_Delay = 500;  // after Yes, once the question has gone
 constexpr size_t Shortest_Name = 4;      // bytes of the trimmed name
-
-bool Do_Nothing_Layout(const Orientation_Request&) { return true; }
 
 std::string Trim_Spaces(const std::string& text) {
   const size_t first = text.find_first_not_of(' ');
@@ -76,7 +72,7 @@ struct Save_Window_State : std::enable_shared_from_this<Save_Window_State> {
     header.Save_Window_Life.Close = [weak] {
       if (auto s = weak.lock()) s->Close();
     };
-    header.Save_Calculation_Window_Orientation_Handler = [weak](const Orientation_Request& r) {
+    header.Save_Window_Life.Lay_Out = [weak](const Orientation_Request& r) {
       if (auto s = weak.lock(); s && s->Settled()) s->Lay_Out(r.Orientation);
       return true;
     };
@@ -356,7 +352,7 @@ struct Save_Window_State : std::enable_shared_from_this<Save_Window_State> {
     header.Save_Window_Life.Closing();
     // From here on a second close, the back key or a rotation leave the window alone.
     header.Save_Window_Life.Close = nullptr;
-    header.Save_Calculation_Window_Orientation_Handler = Do_Nothing_Layout;
+    header.Save_Window_Life.Lay_Out = nullptr;
     if (auto* f = field.get()) f->remove_self();
     if (dim) dim->Destroy();
     stage.cancel_transition(zoom);
@@ -375,14 +371,8 @@ struct Save_Window_State : std::enable_shared_from_this<Save_Window_State> {
   }
 };
 
-void Install_Save_Calculation_Window(Header& header) {
-  header.Show_Save_Calculation_Window = [&header](const Results_Window_Request& request) {
-    Save_Window_State::Open(header, request);
-  };
-  if (!header.Save_Calculation_Window_Active && !header.Save_Calculation_Window_Transition) {
-    header.Save_Window_Life.Close = nullptr;
-    header.Save_Calculation_Window_Orientation_Handler = Do_Nothing_Layout;
-  }
+void Header::Show_Save_Calculation_Window(const Results_Window_Request& request) {
+  Save_Window_State::Open(*this, request);
 }
 
 }  // namespace velmora

@@ -17,7 +17,6 @@ class Home_Scene final : public stage::Scene {
     // Each entry loads the scene afresh.
     app_.Functions->Reset_Current_Scene_Orientation_Handler();
     app_.Scenes->set_variable("Home_Selection", false);
-    app_.Header->Scene_Selection_Window_Close = [](const Close_Request&) { return true; };
   }
 
   void create(stage::Group& view, const stage::Params&) override {
@@ -59,11 +58,11 @@ class Home_Scene final : public stage::Scene {
 
   void destroy(stage::Group& view) override {
     if (poll_) app_.Stage.cancel_timer(poll_);
-    app_.Header->Scene_Selection_Window_Close({});
+    app_.Header->Scene_Selection_Life.Request_Close();
     view.remove_all();
     // The selection window lives in this view and has gone with it, whether or not its
     // closing slide had finished; a home scene entered again must be able to offer it.
-    app_.Header->Scene_Selection_Life.Closed();
+    app_.Header->Scene_Selection_Life.Discarded();
   }
 
  private:

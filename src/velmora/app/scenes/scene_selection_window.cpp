@@ -22,7 +22,7 @@ struct Window_State {
 void Choose(const std::shared_ptr<Window_State>& state, const std::string& name) {
   App& app = state->app;
   const auto request = state->request;
-  app.Header->Scene_Selection_Window_Close({.On_Complete = [&app, request, name] {
+  app.Header->Scene_Selection_Life.Request_Close([&app, request, name] {
     app.Functions->Reset_Current_Scene_Orientation_Handler();
     app.Scenes->set_variable("Calculation_Name", name);
     app.Scenes->set_variable("Calculation_Image", static_cast<double>(request.Image));
@@ -35,7 +35,7 @@ void Choose(const std::shared_ptr<Window_State>& state, const std::string& name)
                                   {"Image", static_cast<double>(request.Image)},
                                   {"File_Name", request.File_Name},
                                   {"Divided_Scenes", request.Divided_Scenes.empty() ? std::string() : request.Divided_Scenes.front()}}});
-  }});
+  });
 }
 
 void Layout(const std::shared_ptr<Window_State>& state, const Orientation_Request& orientation) {
@@ -132,8 +132,8 @@ void Show_Scene_Selection_Window(App& app, stage::Group& scene_view, Scene_Selec
     Layout(state, o);
     return true;
   };
-  header.Scene_Selection_Window_Close = [state](const Close_Request& close) {
-    // This closure is replaced below, which destroys what it captured: work on a copy.
+  header.Scene_Selection_Life.Close = [state] {
+    // Dropped below, which destroys what this closure captured: work on a copy.
     std::shared_ptr<Window_State> s = state;
     App& a = s->app;
     auto& h = *a.Header;
@@ -141,15 +141,13 @@ void Show_Scene_Selection_Window(App& app, stage::Group& scene_view, Scene_Selec
     h.Scene_Selection_Life.Closing();
     if (s->dim) s->dim->Destroy();
     h.Scene_Selection_Life.Lay_Out = nullptr;
-    h.Scene_Selection_Window_Close = [](const Close_Request&) { return true; };
+    h.Scene_Selection_Life.Close = nullptr;
     const auto& v = a.Stage.viewport();
     a.Stage.transition_to(s->group, {.y = v.visible_height, .time = 350, .easing = stage::Easing::in_back,
-                                      .on_complete = [s, close] {
-                                        if (close.On_Complete) close.On_Complete();
+                                      .on_complete = [s] {
                                         if (auto g = s->group.get()) g->remove_self();
                                         s->app.Header->Scene_Selection_Life.Closed();
                                       }});
-    return true;
   };
 
   Layout(state, {app.Functions->Current_Orientation});

@@ -40,11 +40,26 @@ void Window::Closing() {
   state_ = Window_Life::closing;
 }
 
+void Window::Request_Close(std::function<void()> then) {
+  if (!Close) return;
+  if (then) when_closed_.push_back(std::move(then));
+  auto close = Close;  // the window may drop its close operation while it runs
+  close();
+}
+
 void Window::Closed() {
+  // Taken first: what runs may open the window again.
+  auto waiting = std::move(when_closed_);
+  Discarded();
+  for (auto& then : waiting) then();
+}
+
+void Window::Discarded() {
   state_ = Window_Life::closed;
   was_open_ = false;
   Lay_Out = nullptr;
   Close = nullptr;
+  when_closed_.clear();
 }
 
 Window* Window_Registry::Find(const std::string& name) const {

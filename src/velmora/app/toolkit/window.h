@@ -42,26 +42,27 @@ class Window {
   // A window that is still leaving but no longer counts as open (its panel has gone
   // while a last piece still slides away).
   void No_Longer_Active() { was_open_ = false; }
-  // It has gone.
+  // It has gone: what waited for its closing runs now.
   void Closed();
+  // It went with what it stood on, without a closing of its own: what waited for its
+  // closing never runs.
+  void Discarded();
 
   // Its layout for an orientation while it is on screen; unset while it has nothing to
   // lay out (closed, or closing and left alone).
   std::function<bool(const Orientation_Request&)> Lay_Out;
   // Its close operation, as its own Cancel or X does; unset once its closing has begun.
   std::function<void()> Close;
-  // Closes it if it can be closed now; does nothing otherwise.
-  void Request_Close() {
-    if (!Close) return;
-    auto close = Close;  // the window may drop its close operation while it runs
-    close();
-  }
+  // Closes it if it can be closed now, and runs `then` once it has gone; does nothing
+  // otherwise (and `then` never runs).
+  void Request_Close(std::function<void()> then = {});
 
  private:
   Window_Registry& registry_;
   Window_Life state_ = Window_Life::closed;
   bool was_open_ = false;
   bool active_while_opening_ = false;
+  std::vector<std::function<void()>> when_closed_;
 };
 
 // A window's `_Active` or `_Transition` flag, read from its state.

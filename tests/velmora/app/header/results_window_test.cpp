@@ -1,5 +1,6 @@
 // The results window: its layout in both orientations, the slides and the scene's move,
 // the text area with and without a scroll bar, rotation, Email, Save and closing.
+#include "velmora/core/saved_calculations.h"
 #include "windows_fixture.h"
 
 namespace header_windows_test {
@@ -225,18 +226,30 @@ TEST_F(Results_Window, ALongTitleIsTruncatedToTheStripButMailedWhole) {
   EXPECT_EQ(mails.front().mail.body, "a<br>b");
 }
 
-TEST_F(Results_Window, SaveHandsTheRequestOnAndTheWindowStaysOpen) {
-  std::vector<velmora::Results_Window_Request> saved;
-  H().Show_Save_Calculation_Window = [&](const velmora::Results_Window_Request& r) { saved.push_back(r); };
+TEST_F(Results_Window, SaveOpensTheSaveWindowWhichStoresTheInputsAndTheResultsStayOpen) {
   auto request = Request("Ampacity: 40 A");
   request.Results_Array = {std::string("8 AWG"), std::string("THHN")};
   H().Show_Results_Window(request);
   stage.advance(500);
   Tap(*Button("Save"));
-  ASSERT_EQ(saved.size(), 1u);
-  EXPECT_EQ(saved[0].Calculation_Number, 37);
-  EXPECT_EQ(saved[0].Results_Text, "Ampacity: 40 A");
-  EXPECT_EQ(saved[0].Results_Array, request.Results_Array);
+  EXPECT_EQ(H().Save_Window_Life.State(), velmora::Window_Life::opening);
+  stage.advance(400);
+  auto* field = Find_As<stage::Text_Field>("Save_Calculation_Window_Field");
+  ASSERT_NE(field, nullptr);
+  ASSERT_EQ(stage.text_focus(), field);
+  field->text.clear();
+  stage.text_input("Shop Feeder");
+  auto* save = Find_Text(Find("Save_Calculation_Window"), "Save");
+  ASSERT_NE(save, nullptr);
+  Tap(*save->parent());
+  stage.advance(400);
+
+  const auto loaded = velmora::Saved_Calculations::Load(*app->Save_Me);
+  const auto* slot = velmora::Saved_Calculations::Slot(loaded.Document, 37);
+  ASSERT_NE(slot, nullptr);
+  ASSERT_EQ(slot->size(), 1u);
+  EXPECT_EQ((*slot)[0]["Name"], "Shop Feeder");
+  EXPECT_EQ((*slot)[0]["Variables"], nlohmann::json::array({"8 AWG", "THHN"}));
   EXPECT_TRUE(Active());
   EXPECT_FALSE(Moving());
 }

@@ -5,7 +5,6 @@
 #include <sstream>
 
 #include "support/file_size_limit.h"
-#include "velmora/app/header/save_window.h"
 #include "velmora/core/saved_calculations.h"
 #include "velmora/reference/values.h"
 #include "windows_fixture.h"
@@ -20,14 +19,7 @@ constexpr int Number = 39;
 
 class Save_Window : public Windows {
  public:
-  void SetUp() override {
-    Windows::SetUp();
-    velmora::Install_Save_Calculation_Window(H());
-  }
-  void Restart(stage::Orientation orientation) {
-    Start(orientation);
-    velmora::Install_Save_Calculation_Window(H());
-  }
+  void Restart(stage::Orientation orientation) { Start(orientation); }
 
   velmora::Results_Window_Request Request(velmora::Results_Array values = Values()) {
     return {.Header_Text = "Equipment Grounding Conductor Results",
@@ -110,11 +102,8 @@ class Save_Window : public Windows {
   }
   static json Entry(const std::string& name, json variables) { return {{"Name", name}, {"Variables", variables}}; }
 
-  // Turns the device; the results window's layout step hands the turn on to this window.
-  void Rotate(stage::Orientation orientation) {
-    stage.rotate(orientation);
-    H().Save_Calculation_Window_Orientation_Handler({F().Current_Orientation});
-  }
+  // Turns the device: the App's windows are laid out anew.
+  void Rotate(stage::Orientation orientation) { stage.rotate(orientation); }
 };
 
 TEST_F(Save_Window, ZoomsInAndOnlyThenOffersTheLastNameInAFocusedField) {
@@ -526,7 +515,7 @@ TEST_F(Save_Window, ClosingAnyOtherWayStoresNothing) {
     EXPECT_EQ(stage.text_focus(), nullptr);
     // Closing twice, or a turn of the device, changes nothing now.
     H().Save_Calculation_Window_Close();
-    H().Save_Calculation_Window_Orientation_Handler({"Landscape"});
+    Rotate(stage::Orientation::landscape_left);
     stage.advance(400);
     EXPECT_FALSE(Active());
     EXPECT_FALSE(Moving());
