@@ -76,5 +76,45 @@ TEST_F(Toolkit, TheRegistryHoldsEveryWindowMostRecentlyOpenedFirstAndLaysOutThos
   EXPECT_FALSE(front.Lay_Out);
 }
 
+// What waits for a window's closing runs once, when it has gone; never when the window
+// could not be closed or went with what it stood on.
+TEST_F(Toolkit, WhatWaitsForAClosingRunsOnceTheWindowHasGone) {
+  struct Row {
+    const char* what;
+    bool can_close;
+    bool discarded;  // torn down instead of closing
+    int runs;
+  };
+  const Row rows[] = {
+      {"closed by its own closing", true, false, 1},
+      {"nothing to close", false, false, 0},
+      {"gone with what it stood on", true, true, 0},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.what);
+    Window w(*app, "Test_Window");
+    w.Opening();
+    w.Opened();
+    int closes = 0;
+    if (row.can_close)
+      w.Close = [&] {
+        ++closes;
+        w.Closing();
+        w.Close = nullptr;
+      };
+    int runs = 0;
+    w.Request_Close([&] { ++runs; });
+    w.Request_Close([&] { ++runs; });  // closing already: this one is dropped
+    EXPECT_EQ(closes, row.can_close ? 1 : 0);
+    EXPECT_EQ(runs, 0);  // not before it has gone
+    if (row.discarded) w.Discarded();
+    else w.Closed();
+    EXPECT_EQ(runs, row.runs);
+    w.Opening();
+    w.Closed();  // a later closing runs nothing left over
+    EXPECT_EQ(runs, row.runs);
+  }
+}
+
 }  // namespace
 }  // namespace toolkit_test
