@@ -60,7 +60,8 @@ class Press_Slop : public Scene {
     const auto texts = stage::visible_texts(stage);
     const auto* t = stage::find_visible_text(texts, text);
     EXPECT_NE(t, nullptr) << text;
-    return t ? stage::Point{t->visible.x + t->visible.w / 2, t->visible.y + t->visible.h / 2} : stage::Point{-1000, -1000};
+    return t ? stage::Point{t->visible.x + t->visible.w / 2, t->visible.y + t->visible.h / 2}
+             : stage::Point{-1000, -1000};
   }
   // The header's menu button pressed and the menu slid in and settled.
   void Open_Menu() {
@@ -138,50 +139,47 @@ TEST_F(Press_Slop, EachSlopActsJustInsideAndNotJustOutside) {
   const Control selection_row{"selection list row", list_row,
                               [&] { return !F().User_List_Active || F().User_List_Transition; }};
 
-  const Control menu_entry{"menu entry",
-                           [&] {
-                             Open_Menu();
-                             return Centre_Of("Settings_Button");
-                           },
-                           [&] {
-                             return app->Header->Main_Menu_Secondary_Window_Active ||
-                                    app->Header->Main_Menu_Secondary_Window_Transition;
-                           },
-                           250};
-  const Control setting_button{"secondary window's setting button",
-                               [&] {
-                                 Open_Menu_View("Settings");
-                                 return Centre_Of("Main_Menu_Setting_Button_Temperature");
-                               },
-                               [&] {
-                                 return app->Header->Settings_Selection_Active ||
-                                        app->Header->Settings_Selection_Transition;
-                               },
-                               150};
-  const Control restore_button{"secondary window's restore button",
-                               [&] {
-                                 Open_Menu_View("Settings");
-                                 return Centre_Of("Restore_Settings_Button");
-                               },
-                               [&] { return static_cast<bool>(F().User_Alert_Active); }, 250};
-  const Control menu_button{"header's menu button", [&] { return Centre_Of("Menu"); },
-                            [&] { return app->Header->Main_Menu_Active || app->Header->Main_Menu_Transition; }, 150};
-  const Control calculator_button{
-      "header's calculator button", [&] { return Centre_Of("Calculator"); },
-      [&] { return app->Calculator->Calculator_Active || app->Calculator->Calculator_Transition; }, 150};
+  // A control found by name in the header group once `open` has brought it on screen.
+  auto named = [&](const char* what, std::function<void()> open, std::string name, std::function<bool()> acted,
+                   double settle) {
+    return Control{what,
+                   [this, open, name] {
+                     open();
+                     return Centre_Of(name);
+                   },
+                   std::move(acted), settle};
+  };
+  const Control menu_entry = named(
+      "menu entry", [&] { Open_Menu(); }, "Settings_Button",
+      [&] {
+        return app->Header->Main_Menu_Secondary_Window_Active || app->Header->Main_Menu_Secondary_Window_Transition;
+      },
+      250);
+  const Control setting_button = named(
+      "secondary window's setting button", [&] { Open_Menu_View("Settings"); }, "Main_Menu_Setting_Button_Temperature",
+      [&] { return app->Header->Settings_Selection_Active || app->Header->Settings_Selection_Transition; }, 150);
+  const Control restore_button = named(
+      "secondary window's restore button", [&] { Open_Menu_View("Settings"); }, "Restore_Settings_Button",
+      [&] { return static_cast<bool>(F().User_Alert_Active); }, 250);
+  const Control menu_button = named(
+      "header's menu button", [] {}, "Menu",
+      [&] { return app->Header->Main_Menu_Active || app->Header->Main_Menu_Transition; }, 150);
+  const Control calculator_button = named(
+      "header's calculator button", [] {}, "Calculator",
+      [&] { return app->Calculator->Calculator_Active || app->Calculator->Calculator_Transition; }, 150);
   // Rows whose height lets the finger lift 50 away and still be over the row it pressed.
   std::shared_ptr<velmora::User_List> tall_list;
-  const Control tall_row{"selection list row 120 high",
-                         [&] {
-                           auto entries = std::make_shared<velmora::Option_List>();
-                           for (const char* caption : {"Tall A", "Tall B", "Tall C"}) entries->push_back({.Caption = caption});
-                           tall_list = F().Create_User_List(
-                               {.X = 160, .Y = 300, .Title = "Tall", .List = entries, .Row_Height = 120});
-                           tall_list->Show_Window();
-                           stage.advance(600);
-                           return Text_Centre("Tall A");
-                         },
-                         [&] { return tall_list && tall_list->Get_Selection() == "Tall A"; }};
+  const Control tall_row{
+      "selection list row 120 high",
+      [&] {
+        auto entries = std::make_shared<velmora::Option_List>();
+        for (const char* caption : {"Tall A", "Tall B", "Tall C"}) entries->push_back({.Caption = caption});
+        tall_list = F().Create_User_List({.X = 160, .Y = 300, .Title = "Tall", .List = entries, .Row_Height = 120});
+        tall_list->Show_Window();
+        stage.advance(600);
+        return Text_Centre("Tall A");
+      },
+      [&] { return tall_list && tall_list->Get_Selection() == "Tall A"; }};
   int loads = 0;
   const Control load_row{"load window row",
                          [&] {
@@ -298,7 +296,9 @@ TEST_F(Press_Slop, EachSlopActsJustInsideAndNotJustOutside) {
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(std::string(row.control->what) + " moved " + std::to_string(row.dx) + ", " + std::to_string(row.dy) +
-                 (row.path == Path::there_and_back ? " and back" : row.path == Path::lift_only ? " at the lift" : ""));
+                 (row.path == Path::there_and_back ? " and back"
+                  : row.path == Path::lift_only    ? " at the lift"
+                                                   : ""));
     tall_list.reset();  // before the application it belongs to goes
     Start(stage::Orientation::portrait);
     // Whole units, so that the distance moved is exactly what the row says.
