@@ -116,17 +116,18 @@ void Header::Build_Header_Bar() {
   menu_button_->name = "Menu";
   calculator_button_ = stage.new_image(group, sheet, Calculator_Frame, 40, 40);
   calculator_button_->name = "Calculator";
-  // Each button pulses on its press and acts when the pulse ends, unless `refused`.
+  // Each button pulses when a press of it is released inside and acts when the pulse
+  // ends, unless `refused` then.
   auto animated = [this](stage::Ref<stage::Image> button, std::function<bool()> refused, void (Header::*press)()) {
-    return [this, button, refused, press](const stage::Touch_Event& e) {
-      if (refused()) return true;
-      app.Functions->Animate_Button({.Button = button,
-                                     .Complete_Function = [this, press](const Button_Animation_Result&) { (this->*press)(); },
-                                     .Phase = stage::touch_phase_name(e.phase),
-                                     .Name = button->name,
-                                     .Original_Scale = static_cast<float>(button_scale_)});
-      return true;
-    };
+    return app.Functions->Animate_On_Release(
+        button, [this, button, refused, press]() -> std::optional<Animate_Button_Request> {
+          if (refused()) return std::nullopt;
+          return Animate_Button_Request{
+              .Button = button,
+              .Complete_Function = [this, press](const Button_Animation_Result&) { (this->*press)(); },
+              .Name = button->name,
+              .Original_Scale = static_cast<float>(button_scale_)};
+        });
   };
   menu_button_->on_touch = animated(
       menu_button_, [this] { return User_Agreement_Active || !User_Settings::Accepted(User_Settings) || Block_Touches; },

@@ -129,10 +129,10 @@ void Main_Menu_State::Open() {
     const auto& d = Entry_Definitions[i];
     Column_Button b = Make_Column_Button(a, *Column, d.Name);
     b.Icon = s.new_image(*b.Object, f.Application_Sheet, d.Icon_Frame, Icon_Size, Icon_Size);
-    b.Face->on_touch = [weak, i](const stage::Touch_Event& e) {
-      if (auto m = weak.lock()) m->Entry_Touch(e, i);
-      return true;
-    };
+    b.Face->on_touch = f.Animate_On_Release(b.Face, [weak, i]() -> std::optional<Animate_Button_Request> {
+      auto m = weak.lock();
+      return m ? m->Entry_Press(i) : std::nullopt;
+    });
     Entries.push_back(std::move(b));
   }
 
@@ -175,20 +175,16 @@ void Main_Menu_State::Lay_Out(const Orientation_Request& request) {
     if (auto* p = Panel.get()) p->x = 0;
 }
 
-void Main_Menu_State::Entry_Touch(const stage::Touch_Event& e, size_t index) {
-  if (index >= Entries.size() || !Open_And_Settled()) return;
-  // A press abandoned by moving away does nothing.
-  if (e.phase == stage::Touch_Phase::ended && !Pressed(e)) return;
+std::optional<Animate_Button_Request> Main_Menu_State::Entry_Press(size_t index) {
+  if (index >= Entries.size() || !Open_And_Settled()) return std::nullopt;
   std::weak_ptr<Main_Menu_State> weak = weak_from_this();
-  const std::string name = Entries[index].Name;
-  app().Functions->Animate_Button({.Button = Entries[index].Object,
-                                   .Complete_Function =
-                                       [weak](const Button_Animation_Result& result) {
-                                         if (auto m = weak.lock()) m->Entry_Action(result.Name);
-                                       },
-                                   .Phase = stage::touch_phase_name(e.phase),
-                                   .Name = name,
-                                   .Animation = "Right"});
+  return Animate_Button_Request{.Button = Entries[index].Object,
+                                .Complete_Function =
+                                    [weak](const Button_Animation_Result& result) {
+                                      if (auto m = weak.lock()) m->Entry_Action(result.Name);
+                                    },
+                                .Name = Entries[index].Name,
+                                .Animation = "Right"};
 }
 
 void Main_Menu_State::Entry_Action(const std::string& name) {

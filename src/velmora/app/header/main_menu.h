@@ -6,6 +6,7 @@
 #include <cmath>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,7 +15,6 @@
 #include "stage/core/display.h"
 #include "stage/core/stage.h"
 #include "stage/widgets/table_view.h"
-#include "velmora/app/toolkit/press_slop.h"
 #include "velmora/app/header.h"
 #include "velmora/app/toolkit/functions.h"
 
@@ -39,10 +39,6 @@ inline bool Landscape(const std::string& orientation) { return orientation == "L
 // Entry buttons are 50 high in portrait and 42 in landscape, one unit apart.
 inline float Button_Height(const std::string& orientation) { return Landscape(orientation) ? 42.f : 50.f; }
 inline float Button_Step(const std::string& orientation) { return Button_Height(orientation) + Button_Gap; }
-// A touch that ended near where it began: the press of a button.
-inline bool Pressed(const stage::Touch_Event& e) {
-  return e.phase == stage::Touch_Phase::ended && slop::Button.inside(e);
-}
 
 // One button of the panel's column: a face whose left part lies off the screen, with its
 // text (and icon). The group is what the sideways press animation moves.
@@ -82,7 +78,9 @@ struct Main_Menu_State : std::enable_shared_from_this<Main_Menu_State> {
   void Open();
   void Close();
   void Lay_Out(const Orientation_Request& request);
-  void Entry_Touch(const stage::Touch_Event& e, size_t index);
+  // The nudge of an entry whose press was released inside; none while the menu is not
+  // open and settled.
+  std::optional<Animate_Button_Request> Entry_Press(size_t index);
   void Entry_Action(const std::string& name);
   void Slide_Out();
   bool Open_And_Settled() const { return Group.alive() && !Closing; }

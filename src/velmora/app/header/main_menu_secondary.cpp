@@ -114,27 +114,27 @@ std::vector<std::string> Settings_List(const Header& header, const std::string& 
 
 }  // namespace
 
-// A touch on one of the window's buttons: ignored while the window moves; the button
-// pulses (or nudges right) and `action` runs with the window when the animation ends.
+// The touch listener of `holder`, one of the window's buttons or the face of one: a press
+// released inside while the window rests pulses (or nudges right) `button`, and `action`
+// runs with the window when the animation ends.
 std::function<bool(const stage::Touch_Event&)> Animated_Touch(
-    std::weak_ptr<Secondary_Window_State> weak, stage::Ref<stage::Object> button, std::string name,
-    std::function<void(Secondary_Window_State&)> action, std::string animation = "Out",
+    Secondary_Window_State& window, stage::Ref<stage::Object> holder, stage::Ref<stage::Object> button,
+    std::string name, std::function<void(Secondary_Window_State&)> action, std::string animation = "Out",
     stage::Ref<stage::Object> second = {}) {
-  return [weak, button, name, action, animation, second](const stage::Touch_Event& e) {
-    auto w = weak.lock();
-    if (!w || !w->At_Rest()) return true;
-    if (e.phase == stage::Touch_Phase::ended && !Pressed(e)) return true;
-    w->app().Functions->Animate_Button({.Button = button,
-                                        .Complete_Function =
-                                            [weak, action](const Button_Animation_Result&) {
-                                              if (auto w = weak.lock()) action(*w);
-                                            },
-                                        .Phase = stage::touch_phase_name(e.phase),
-                                        .Name = name,
-                                        .Animation = animation,
-                                        .Second_Object = second});
-    return true;
-  };
+  std::weak_ptr<Secondary_Window_State> weak = window.weak_from_this();
+  return window.app().Functions->Animate_On_Release(
+      holder, [weak, button, name, action, animation, second]() -> std::optional<Animate_Button_Request> {
+        auto w = weak.lock();
+        if (!w || !w->At_Rest()) return std::nullopt;
+        return Animate_Button_Request{.Button = button,
+                                      .Complete_Function =
+                                          [weak, action](const Button_Animation_Result&) {
+                                            if (auto w = weak.lock()) action(*w);
+                                          },
+                                      .Name = name,
+                                      .Animation = animation,
+                                      .Second_Object = second};
+      });
 }
 
 
@@ -189,7 +189,7 @@ void Secondary_Window_State::Open() {
       const std::string name = d.Name;
       stage::Ref<stage::Object> object = b.Object;
       b.Face->on_touch = Animated_Touch(
-          weak, object, name, [name](Secondary_Window_State& w) { w.Restore_Touched(name); }, "Right");
+          *this, b.Face, object, name, [name](Secondary_Window_State& w) { w.Restore_Touched(name); }, "Right");
       Restore_Buttons.push_back(std::move(b));
     }
   } else if (View == "More_Applications") {
@@ -257,7 +257,6 @@ void Secondary_Window_State::Build_Settings(stage::Group& pieces, float left, fl
   const auto& vp = s.viewport();
   const bool landscape = Landscape(Orientation);
   const float centre = left + width / 2;
-  std::weak_ptr<Secondary_Window_State> weak = weak_from_this();
 
   // Portrait: what the rows need, and the icon in the room above them.
   const float label_height = s.fonts().line_height(Bold_Font(a), Settings_Font_Size);
@@ -304,8 +303,8 @@ void Secondary_Window_State::Build_Settings(stage::Group& pieces, float left, fl
     setting.Value->color = Theme_Color(a, "Settings_Text_Color");
     stage::Ref<stage::Object> button = setting.Button, value = setting.Value;
     setting.Button->on_touch = Animated_Touch(
-        weak, button, Setting_Definitions[i].Name, [i](Secondary_Window_State& w) { w.Value_Touched(i); }, "Out",
-        value);
+        *this, button, button, Setting_Definitions[i].Name, [i](Secondary_Window_State& w) { w.Value_Touched(i); },
+        "Out", value);
     Settings.push_back(std::move(setting));
   }
   Show_Values();
@@ -318,7 +317,6 @@ void Secondary_Window_State::Build_Contact(stage::Group& pieces, float left, flo
   const bool landscape = Landscape(Orientation);
   const float centre_x = left + width / 2, centre_y = top + height / 2;
   const float spacing = (vp.visible_height - Contact_Top_Margin) / 4;
-  std::weak_ptr<Secondary_Window_State> weak = weak_from_this();
 
   for (size_t i = 0; i < std::size(Contact_Definitions); ++i) {
     const auto& d = Contact_Definitions[i];
@@ -337,7 +335,7 @@ void Secondary_Window_State::Build_Contact(stage::Group& pieces, float left, flo
     stage::Ref<stage::Object> object = icon;
     const std::string name = d.Name;
     icon->on_touch =
-        Animated_Touch(weak, object, name, [name](Secondary_Window_State& w) { w.Contact_Touched(name); });
+        Animated_Touch(*this, object, object, name, [name](Secondary_Window_State& w) { w.Contact_Touched(name); });
   }
 }
 
@@ -359,6 +357,7 @@ void Secondary_Window_State::Build_Applications(stage::Group& pieces, float left
                         .width = width,
                         .height = height,
                         .hide_indicator = true,
+                        .drag_threshold = slop::Row_Scroll_Start,
                         .name = "Main_Menu_Applications_List",
                         .listener =
                             [weak](const stage::Scroll_Event& e) {
@@ -409,9 +408,7 @@ void Secondary_Window_State::Render_Application(stage::Row& row) {
 }
 
 void Secondary_Window_State::Application_Touched(const stage::Row_Touch& touch) {
-  if (touch.phase != stage::Row_Phase::release && touch.phase != stage::Row_Phase::tap) return;
-  if (!At_Rest() || touch.index >= Applications.size()) return;
-  if (!slop::Row_Choice.inside(touch.touch)) return;
+  if (!slop::Row_Chosen(touch) || !At_Rest() || touch.index >= Applications.size()) return;
   const auto& entry = Applications[touch.index];
   App& a = app();
   a.Services.show_store_page({.apple_id = Field_Text(entry, "Apple"),

@@ -384,6 +384,11 @@ class Functions {
   static std::string Format_Number(const Format_Number_Request& request);
   std::string Truncate_String(const Truncate_Request& request);
   void Animate_Button(const Animate_Button_Request& request);
+  // The touch listener of `holder` for a button that answers a press with Animate_Button:
+  // the press follows the button slop, and a release inside asks `request` for the
+  // animation to run (none: the button may not act now). Its phase is filled in.
+  std::function<bool(const stage::Touch_Event&)> Animate_On_Release(
+      stage::Ref<stage::Object> holder, std::function<std::optional<Animate_Button_Request>()> request);
   bool Button_Animation_Running() const { return button_animation_lock_; }
   void Reload_Current_Scene();
   void Application_Debugging(const Debugging_Switches& switches);

@@ -322,9 +322,8 @@ void Load_Window::Render_Row(stage::Row& row) {
 }
 
 void Load_Window::Row_Touch(const stage::Row_Touch& touch) {
-  if (touch.phase != stage::Row_Phase::release && touch.phase != stage::Row_Phase::tap) return;
+  if (!slop::Row_Chosen(touch)) return;
   if (f.Load_Calculation_Window_Transition || closing || deleting) return;
-  if (!slop::Row_Choice.inside(touch.touch)) return;
   // The placeholder row and rows in Edit mode load nothing.
   if (!Has_Entries() || editing || touch.index >= list.size()) return;
 

@@ -146,48 +146,42 @@ void User_List::Show_Pressed(bool pressed) {
     if (auto image = piece.lock()) image->frame = pressed ? frame + Pressed_Offset : frame;
 }
 
-bool User_List::Face_Touch(const stage::Touch_Event& event) {
-  const bool was_pressed = press_.pressed();
+bool User_List::Press_Touch(stage::Press_Tracker& press, const stage::Ref<stage::Object>& holder,
+                            const stage::Touch_Event& event, const std::function<void(bool)>& show,
+                            const std::function<void()>& act) {
+  const bool was_pressed = press.pressed();
   // A drag across the control scrolls the page that holds it.
   const stage::Ref<stage::Object> page = Parameters.Scroll_View_Reference;
-  switch (press_.track(functions_.app.Stage, face_, event, page)) {
-    case stage::Press_Step::pressed: Show_Pressed(true); return true;
+  switch (press.track(functions_.app.Stage, holder, event, page)) {
+    case stage::Press_Step::pressed: show(true); return true;
     case stage::Press_Step::released_inside: {
-      Show_Pressed(false);
+      show(false);
       auto keep = shared_from_this();
-      Show_Window();
+      act();
       return true;
     }
-    case stage::Press_Step::left:
-    case stage::Press_Step::released_outside:
-    case stage::Press_Step::cancelled: Show_Pressed(false); return true;
-    case stage::Press_Step::none: break;
-  }
-  return was_pressed || event.phase == stage::Touch_Phase::cancelled;
-}
-
-bool User_List::Help_Touch(const stage::Touch_Event& event) {
-  auto icon = help_.lock();
-  auto show = [&](bool pressed) {
-    if (icon) icon->frame = pressed ? Help_Icon_Pressed : Help_Icon;
-  };
-  const bool was_pressed = help_press_.pressed();
-  const stage::Ref<stage::Object> page = Parameters.Scroll_View_Reference;
-  switch (help_press_.track(functions_.app.Stage, help_, event, page)) {
-    case stage::Press_Step::pressed: show(true); return true;
-    case stage::Press_Step::released_inside:
-      show(false);
-      if (functions_.app.Header) {
-        auto keep = shared_from_this();
-        functions_.app.Header->Show_Help_Window({.Text = Parameters.Help_Text});
-      }
-      return true;
     case stage::Press_Step::left:
     case stage::Press_Step::released_outside:
     case stage::Press_Step::cancelled: show(false); return true;
     case stage::Press_Step::none: break;
   }
   return was_pressed || event.phase == stage::Touch_Phase::cancelled;
+}
+
+bool User_List::Face_Touch(const stage::Touch_Event& event) {
+  return Press_Touch(
+      press_, face_, event, [this](bool pressed) { Show_Pressed(pressed); }, [this] { Show_Window(); });
+}
+
+bool User_List::Help_Touch(const stage::Touch_Event& event) {
+  return Press_Touch(
+      help_press_, help_, event,
+      [this](bool pressed) {
+        if (auto icon = help_.lock()) icon->frame = pressed ? Help_Icon_Pressed : Help_Icon;
+      },
+      [this] {
+        if (functions_.app.Header) functions_.app.Header->Show_Help_Window({.Text = Parameters.Help_Text});
+      });
 }
 
 std::string User_List::Get_Selection() const { return selection_; }

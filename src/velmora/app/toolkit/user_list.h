@@ -72,6 +72,12 @@ class User_List : public std::enable_shared_from_this<User_List> {
   void Show_Pressed(bool pressed);
   bool Face_Touch(const stage::Touch_Event& event);
   bool Help_Touch(const stage::Touch_Event& event);
+  // A touch of the face or the help icon, `holder`, followed by `press`: `show` shows it
+  // pressed or not, `act` runs on a release inside, and a drag goes to the page. Returns
+  // whether the holder took the touch.
+  bool Press_Touch(stage::Press_Tracker& press, const stage::Ref<stage::Object>& holder,
+                   const stage::Touch_Event& event, const std::function<void(bool)>& show,
+                   const std::function<void()>& act);
   bool Has_Help() const;
   std::string No_Selection_Text() const;
   std::string Shown_Selection() const;  // the current selection, or No Selection

@@ -230,9 +230,8 @@ void User_List::Render_Row(stage::Row& row) {
 }
 
 void User_List::Row_Touch(const stage::Row_Touch& touch) {
-  if (touch.phase != stage::Row_Phase::release && touch.phase != stage::Row_Phase::tap) return;
+  if (!slop::Row_Chosen(touch)) return;
   if (functions_.User_List_Transition || !window_ || window_->closing) return;
-  if (!slop::Row_Choice.inside(touch.touch)) return;
   Choose_Row(touch.index);
 }
 

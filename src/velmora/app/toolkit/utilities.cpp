@@ -158,6 +158,19 @@ void Functions::Animate_Button(const Animate_Button_Request& request) {
   });
 }
 
+std::function<bool(const stage::Touch_Event&)> Functions::Animate_On_Release(
+    stage::Ref<stage::Object> holder, std::function<std::optional<Animate_Button_Request>()> request) {
+  auto press = std::make_shared<stage::Press_Tracker>(slop::Button);
+  return [this, holder, request = std::move(request), press](const stage::Touch_Event& e) {
+    if (press->track(app.Stage, holder, e) != stage::Press_Step::released_inside) return true;
+    if (auto asked = request()) {
+      asked->Phase = stage::touch_phase_name(e.phase);
+      Animate_Button(*asked);
+    }
+    return true;
+  };
+}
+
 // ------------------------------------------------------------------ Reload_Current_Scene
 
 void Functions::Reload_Current_Scene() {

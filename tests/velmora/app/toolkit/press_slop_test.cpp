@@ -2,6 +2,8 @@
 // it: a finger goes down at a control's centre, moves by (dx, dy), lifts there, and the
 // control acts or not.
 #include <cmath>
+#include <fstream>
+#include <memory>
 
 #include "velmora/app/calculator/calculator.h"
 #include "velmora/app/keyboard/keyboard.h"
@@ -13,12 +15,23 @@
 namespace scene_test {
 namespace {
 
+// How the finger goes from where it went down.
+enum class Path {
+  straight,        // a move by (dx, dy) and the lift there
+  there_and_back,  // a move by (dx, dy), back to where it went down, and the lift there
+  lift_only,       // no move: the lift alone is (dx, dy) away, as a quick flick reports it
+};
+
 class Press_Slop : public Scene {
  public:
-  // Down at (x, y), a move by (dx, dy) and the lift there.
-  void Press(stage::Point at, float dx, float dy) {
+  void Press(stage::Point at, float dx, float dy, Path path = Path::straight) {
     stage.touch(stage::Touch_Phase::began, at.x, at.y);
-    stage.touch(stage::Touch_Phase::moved, at.x + dx, at.y + dy);
+    if (path != Path::lift_only) stage.touch(stage::Touch_Phase::moved, at.x + dx, at.y + dy);
+    if (path == Path::there_and_back) {
+      stage.touch(stage::Touch_Phase::moved, at.x, at.y);
+      stage.touch(stage::Touch_Phase::ended, at.x, at.y);
+      return;
+    }
     stage.touch(stage::Touch_Phase::ended, at.x + dx, at.y + dy);
   }
   stage::Object* Find(stage::Object* from, const std::string& name) {
@@ -36,6 +49,32 @@ class Press_Slop : public Scene {
     if (!holder || holder->children().empty()) return {-1000, -1000};
     return Centre(*holder->child(0));
   }
+  // The centre of the object of that name in the header group, or far off the screen.
+  stage::Point Centre_Of(const std::string& name) {
+    auto* object = Find(app->Header_Group.get(), name);
+    EXPECT_NE(object, nullptr) << name;
+    return object ? Centre(*object) : stage::Point{-1000, -1000};
+  }
+  // The centre of the front-most visible text that reads `text`, or far off the screen.
+  stage::Point Text_Centre(const std::string& text) {
+    const auto texts = stage::visible_texts(stage);
+    const auto* t = stage::find_visible_text(texts, text);
+    EXPECT_NE(t, nullptr) << text;
+    return t ? stage::Point{t->visible.x + t->visible.w / 2, t->visible.y + t->visible.h / 2}
+             : stage::Point{-1000, -1000};
+  }
+  // The header's menu button pressed and the menu slid in and settled.
+  void Open_Menu() {
+    Tap(Centre_Of("Menu").x, Centre_Of("Menu").y);
+    stage.advance(100 + 500 + 50);
+  }
+  // A view of the menu's secondary window opened from its entry and at rest.
+  void Open_Menu_View(const std::string& entry) {
+    Open_Menu();
+    const auto c = Centre_Of(entry + "_Button");
+    Tap(c.x, c.y);
+    stage.advance(200 + 350 + 150 + 50);
+  }
 };
 
 TEST_F(Press_Slop, EachSlopActsJustInsideAndNotJustOutside) {
@@ -44,6 +83,8 @@ TEST_F(Press_Slop, EachSlopActsJustInsideAndNotJustOutside) {
     // Readies the control and gives the point to press.
     std::function<stage::Point()> ready;
     std::function<bool()> acted;
+    // How long after the lift to look: buttons that animate act when the animation ends.
+    double settle = 50;
   };
   int button_runs = 0;
   const Control common_button{
@@ -98,12 +139,85 @@ TEST_F(Press_Slop, EachSlopActsJustInsideAndNotJustOutside) {
   const Control selection_row{"selection list row", list_row,
                               [&] { return !F().User_List_Active || F().User_List_Transition; }};
 
+  // A control found by name in the header group once `open` has brought it on screen.
+  auto named = [&](const char* what, std::function<void()> open, std::string name, std::function<bool()> acted,
+                   double settle) {
+    return Control{what,
+                   [this, open, name] {
+                     open();
+                     return Centre_Of(name);
+                   },
+                   std::move(acted), settle};
+  };
+  const Control menu_entry = named(
+      "menu entry", [&] { Open_Menu(); }, "Settings_Button",
+      [&] {
+        return app->Header->Main_Menu_Secondary_Window_Active || app->Header->Main_Menu_Secondary_Window_Transition;
+      },
+      250);
+  const Control setting_button = named(
+      "secondary window's setting button", [&] { Open_Menu_View("Settings"); }, "Main_Menu_Setting_Button_Temperature",
+      [&] { return app->Header->Settings_Selection_Active || app->Header->Settings_Selection_Transition; }, 150);
+  const Control restore_button = named(
+      "secondary window's restore button", [&] { Open_Menu_View("Settings"); }, "Restore_Settings_Button",
+      [&] { return static_cast<bool>(F().User_Alert_Active); }, 250);
+  const Control menu_button = named(
+      "header's menu button", [] {}, "Menu",
+      [&] { return app->Header->Main_Menu_Active || app->Header->Main_Menu_Transition; }, 150);
+  const Control calculator_button = named(
+      "header's calculator button", [] {}, "Calculator",
+      [&] { return app->Calculator->Calculator_Active || app->Calculator->Calculator_Transition; }, 150);
+  // Rows whose height lets the finger lift 50 away and still be over the row it pressed.
+  std::shared_ptr<velmora::User_List> tall_list;
+  const Control tall_row{
+      "selection list row 120 high",
+      [&] {
+        auto entries = std::make_shared<velmora::Option_List>();
+        for (const char* caption : {"Tall A", "Tall B", "Tall C"}) entries->push_back({.Caption = caption});
+        tall_list = F().Create_User_List({.X = 160, .Y = 300, .Title = "Tall", .List = entries, .Row_Height = 120});
+        tall_list->Show_Window();
+        stage.advance(600);
+        return Text_Centre("Tall A");
+      },
+      [&] { return tall_list && tall_list->Get_Selection() == "Tall A"; }};
+  int loads = 0;
+  const Control load_row{"load window row",
+                         [&] {
+                           constexpr int number = 37;
+                           nlohmann::json document = nlohmann::json::array();
+                           for (int i = 0; i < 200; ++i) document.push_back(nlohmann::json::array());
+                           document[number - 1].push_back(
+                               {{"Name", "Kitchen"}, {"Variables", nlohmann::json::array({"14 AWG", 30, "THHN"})}});
+                           std::ofstream(documents / "Saved_Calculations.json") << document.dump();
+                           loads = 0;
+                           F().Load_Calculation_Reference_Data.Calculation_Number = number;
+                           F().Load_Calculation_Function = [&](const velmora::Load_Calculation_Request&) {
+                             ++loads;
+                             return true;
+                           };
+                           F().Show_Load_Window();
+                           stage.advance(510);
+                           return Text_Centre("Kitchen");
+                         },
+                         [&] { return loads > 0; }};
+  const Control application_row{
+      "other applications' row",
+      [&] {
+        app->Header->Language_Text["More_Applications_List"] = nlohmann::json::array(
+            {{{"Name", "First"}, {"Icon", 45}, {"Apple", "111111111"}, {"Android", "com.example.first"}}});
+        Open_Menu_View("More_Applications");
+        services.clear();
+        return Text_Centre("First");
+      },
+      [&] { return !services.calls_of(stage::Recording_Services::Kind::show_store_page).empty(); }};
+
   namespace slop = velmora::slop;
   constexpr float e = 0.01f;  // just past a limit
   struct Row {
     const Control* control;
     float dx, dy;
     bool acts;
+    Path path = Path::straight;
   };
   const Row rows[] = {
       // Button: inclusive limits, 15 up or down and 45 sideways.
@@ -133,15 +247,65 @@ TEST_F(Press_Slop, EachSlopActsJustInsideAndNotJustOutside) {
       // A list row: a vertical move of more than 10 scrolls instead of choosing.
       {&selection_row, 0, slop::Row_Scroll_Start, true},
       {&selection_row, 0, slop::Row_Scroll_Start + 0.5f, false},
+      {&load_row, 0, -slop::Row_Scroll_Start, true},
+      {&load_row, 0, -(slop::Row_Scroll_Start + 0.5f), false},
+      {&application_row, 0, slop::Row_Scroll_Start, true},
+      {&application_row, 0, slop::Row_Scroll_Start + 0.5f, false},
+      // A lift alone, with no move to start a scroll: less than 50 above or below chooses.
+      {&tall_row, 0, slop::Row_Choice.vertical - e, true, Path::lift_only},
+      {&tall_row, 0, slop::Row_Choice.vertical, false, Path::lift_only},
+      {&tall_row, 0, -(slop::Row_Choice.vertical - e), true, Path::lift_only},
+      {&tall_row, 0, -slop::Row_Choice.vertical, false, Path::lift_only},
+      // The menu's entries, the secondary window's buttons and the header's buttons press
+      // as the common button does.
+      {&menu_entry, 0, slop::Button.vertical, true},
+      {&menu_entry, 0, slop::Button.vertical + e, false},
+      {&menu_entry, -slop::Button.horizontal, 0, true},
+      {&menu_entry, slop::Button.horizontal + e, 0, false},
+      {&setting_button, 0, -slop::Button.vertical, true},
+      {&setting_button, 0, -(slop::Button.vertical + e), false},
+      {&setting_button, slop::Button.horizontal, 0, true},
+      {&setting_button, -(slop::Button.horizontal + e), 0, false},
+      {&restore_button, 0, slop::Button.vertical, true},
+      {&restore_button, 0, slop::Button.vertical + e, false},
+      {&restore_button, slop::Button.horizontal, 0, true},
+      {&restore_button, slop::Button.horizontal + e, 0, false},
+      {&menu_button, 0, slop::Button.vertical, true},
+      {&menu_button, 0, slop::Button.vertical + e, false},
+      {&menu_button, slop::Button.horizontal, 0, true},
+      {&menu_button, slop::Button.horizontal + e, 0, false},
+      {&calculator_button, -slop::Button.horizontal, 0, true},
+      {&calculator_button, -(slop::Button.horizontal + e), 0, false},
+      {&calculator_button, 0, slop::Button.vertical + e, false},
+      // Moving too far ends a press of these: coming back does not bring it back. The bar and
+      // the keys decide by the release point alone.
+      {&common_button, 0, 100, false, Path::there_and_back},
+      {&menu_entry, 100, 0, false, Path::there_and_back},
+      {&menu_entry, 0, 100, false, Path::there_and_back},
+      {&setting_button, 0, 100, false, Path::there_and_back},
+      {&restore_button, 0, -100, false, Path::there_and_back},
+      {&menu_button, 100, 0, false, Path::there_and_back},
+      {&calculator_button, 0, 100, false, Path::there_and_back},
+      {&bar_button, 0, -100, true, Path::there_and_back},
+      {&keyboard_key, 100, 0, true, Path::there_and_back},
+      {&calculator_key, 100, 0, true, Path::there_and_back},
+      // Pressed, then lifted far away: nothing.
+      {&menu_entry, 100, 0, false},
+      {&menu_entry, 0, 100, false},
+      {&menu_button, 0, 100, false},
   };
   for (const auto& row : rows) {
-    SCOPED_TRACE(std::string(row.control->what) + " moved " + std::to_string(row.dx) + ", " + std::to_string(row.dy));
+    SCOPED_TRACE(std::string(row.control->what) + " moved " + std::to_string(row.dx) + ", " + std::to_string(row.dy) +
+                 (row.path == Path::there_and_back ? " and back"
+                  : row.path == Path::lift_only    ? " at the lift"
+                                                   : ""));
+    tall_list.reset();  // before the application it belongs to goes
     Start(stage::Orientation::portrait);
     // Whole units, so that the distance moved is exactly what the row says.
     const stage::Point centre = row.control->ready();
     const stage::Point at{std::round(centre.x), std::round(centre.y)};
-    Press(at, row.dx, row.dy);
-    stage.advance(50);
+    Press(at, row.dx, row.dy, row.path);
+    stage.advance(row.control->settle);
 
     EXPECT_EQ(row.control->acted(), row.acts);
   }

@@ -1,6 +1,8 @@
 // Small utilities: shortening texts, numbers with separators, the press animation and
 // its lock, re-entering the scene, developer switches, the icon sheet, screenshots.
 #include <algorithm>
+#include <optional>
+#include <utility>
 
 #include "velmora/reference/format.h"
 #include "toolkit_fixture.h"
@@ -205,6 +207,44 @@ TEST_F(Animate_Test, AButtonRemovedDuringItsAnimationStillReleasesTheLock) {
   F().Animate_Button(Press(calculator, "Calculator"));
   stage.advance(100);
   EXPECT_EQ(done.size(), 1u);
+}
+
+// A button that animates when a press of it is released inside: only a touch that went
+// down on it counts, and the button may decline at the release.
+TEST_F(Animate_Test, OnReleaseActsOnlyForAPressThatBeganOnTheButton) {
+  bool allowed = true;
+  for (auto [button, name] : {std::pair{menu, "Menu"}, std::pair{calculator, "Calculator"}}) {
+    stage::Ref<stage::Object> object = button;
+    button->on_touch = F().Animate_On_Release(object, [this, &allowed, object, name = std::string(name)] {
+      auto request = Press(object, name);
+      request.Phase.clear();  // filled in by the listener
+      return allowed ? std::optional(request) : std::nullopt;
+    });
+  }
+  const auto m = Centre(*menu), c = Centre(*calculator);
+  Tap(m.x, m.y);
+  stage.advance(100);
+  EXPECT_EQ(done, std::vector<std::string>{"Menu{\"Row\":2}"});
+
+  // Down on the other button, or on the header bar beside, and lifted on this one.
+  done.clear();
+  for (const stage::Point from : {c, stage::Point{2, 2}}) {
+    stage.touch(stage::Touch_Phase::began, from.x, from.y);
+    stage.touch(stage::Touch_Phase::moved, m.x, m.y);
+    stage.touch(stage::Touch_Phase::ended, m.x, m.y);
+    stage.advance(100);
+  }
+  EXPECT_TRUE(done.empty());
+  EXPECT_FALSE(F().Button_Animation_Running());
+
+  // Declined at the release: no animation, and the next press still runs.
+  allowed = false;
+  Tap(m.x, m.y);
+  EXPECT_FALSE(F().Button_Animation_Running());
+  allowed = true;
+  Tap(c.x, c.y);
+  stage.advance(100);
+  EXPECT_EQ(done, std::vector<std::string>{"Calculator{\"Row\":2}"});
 }
 
 // ------------------------------------------------------------------ Reload_Current_Scene
