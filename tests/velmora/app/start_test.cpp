@@ -273,6 +273,24 @@ TEST_F(StartTest, TermsAcceptedOnADeviceThatCannotStoreThemStayAcceptedForTheRun
   fs::remove(documents);
 }
 
+// The home list waits for the terms to go without waking the app: nothing is drawn or
+// scheduled while the terms stand still, and the list comes once they are accepted.
+TEST_F(StartTest, NothingIsDrawnOrScheduledWhileTheTermsWait) {
+  Start();
+  auto frames_in = [&](double ms) {
+    const int before = host->frames_drawn();
+    for (int i = 0; i < static_cast<int>(ms / stage::Stage::frame_ms); ++i) host->frame();
+    return host->frames_drawn() - before;
+  };
+  EXPECT_GT(frames_in(2000), 10);  // the terms slide in
+  ASSERT_TRUE(app->Header->User_Agreement_Active);
+  EXPECT_EQ(frames_in(2000), 0);
+  EXPECT_FALSE(host->stage().next_due());
+  ASSERT_TRUE(host->tap_text("Accept"));
+  frames_in(3000);
+  EXPECT_TRUE(host->text_visible("Circular Mils"));
+}
+
 TEST_F(StartTest, NothingIsDrawnWhileNothingMoves) {
   Write_Settings(Accepted_Settings(1999));
   Start();

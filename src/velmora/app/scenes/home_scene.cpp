@@ -38,17 +38,8 @@ class Home_Scene final : public stage::Scene {
     if (!header.User_Agreement_Active && !header.User_Agreement_Transition) {
       Offer();
     } else {
-      // The terms window is up: offer the list at the first tick after it has gone.
-      poll_ = app_.Stage.timer(
-          stage::Ref<stage::Object>(view_), 50,
-          [this] {
-            auto& h = *app_.Header;
-            if (h.User_Agreement_Active || h.User_Agreement_Transition) return;
-            app_.Stage.cancel_timer(poll_);
-            poll_ = 0;
-            Offer();
-          },
-          0);
+      // The terms window is up: the list is offered once it has gone.
+      header.Terms_Life.When_Closed(stage::Ref<stage::Object>(view_), [this] { Offer(); });
     }
   }
 
@@ -57,7 +48,6 @@ class Home_Scene final : public stage::Scene {
   }
 
   void destroy(stage::Group& view) override {
-    if (poll_) app_.Stage.cancel_timer(poll_);
     app_.Header->Scene_Selection_Life.Request_Close();
     view.remove_all();
     // The selection window lives in this view and has gone with it, whether or not its
@@ -89,7 +79,6 @@ class Home_Scene final : public stage::Scene {
   stage::Ref<stage::Group> view_;
   stage::Ref<stage::Image> logo_;
   std::string title_;
-  stage::Timer_Id poll_ = 0;
 };
 
 }  // namespace

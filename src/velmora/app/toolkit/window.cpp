@@ -47,6 +47,12 @@ void Window::Request_Close(std::function<void()> then) {
   close();
 }
 
+void Window::When_Closed(stage::Ref<stage::Object> owner, std::function<void()> then) {
+  when_closed_.push_back([owner = std::move(owner), then = std::move(then)] {
+    if (auto o = owner.lock(); o && o->stage()) then();
+  });
+}
+
 void Window::Closed() {
   // Taken first: what runs may open the window again.
   auto waiting = std::move(when_closed_);

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "stage/core/display.h"
 #include "velmora/app/toolkit/back_rules.h"
 
 namespace velmora {
@@ -56,6 +57,9 @@ class Window {
   // Closes it if it can be closed now, and runs `then` once it has gone; does nothing
   // otherwise (and `then` never runs).
   void Request_Close(std::function<void()> then = {});
+  // Runs `then` once the window has gone, if `owner` is still on the stage then: what
+  // waits for a window needs no timer that asks again and again.
+  void When_Closed(stage::Ref<stage::Object> owner, std::function<void()> then);
 
  private:
   Window_Registry& registry_;

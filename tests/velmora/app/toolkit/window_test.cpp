@@ -114,6 +114,17 @@ TEST_F(Toolkit, WhatWaitsForAClosingRunsOnceTheWindowHasGone) {
     w.Closed();  // a later closing runs nothing left over
     EXPECT_EQ(runs, row.runs);
   }
+  // What waits without closing it runs only for an owner still on the stage.
+  Window w(*app, "Test_Window");
+  w.Opening();
+  auto stays = stage.new_group(*app->Scene_Layer), leaves = stage.new_group(*app->Scene_Layer);
+  std::vector<std::string> ran;
+  w.When_Closed(stage::Ref<stage::Object>(stays), [&] { ran.push_back("stays"); });
+  w.When_Closed(stage::Ref<stage::Object>(leaves), [&] { ran.push_back("leaves"); });
+  leaves->remove_self();
+  EXPECT_TRUE(ran.empty());
+  w.Closed();
+  EXPECT_EQ(ran, std::vector<std::string>{"stays"});
 }
 
 }  // namespace
