@@ -17,6 +17,9 @@ struct Canvas::Frame_State {
   float alpha = 1;      // product of the opacities above
   bool clipped = false;
   Box clip;  // pixels, when clipped
+  // The scale of the moving groups above against the scale their moves reach: texts are
+  // rasterised at the latter and drawn scaled by this.
+  float zoom_x = 1, zoom_y = 1;
 };
 
 namespace {
@@ -157,6 +160,7 @@ void Canvas::run_commands() {
     if (c.kind == Command::Kind::fill) drawn = intersect(c.area, c.box);
     else if (c.kind == Command::Kind::mask)
       drawn = intersect(c.area, Box{c.box.x + c.mask->left, c.box.y + c.mask->top, c.mask->width, c.mask->height});
+    else if (c.kind == Command::Kind::scaled_mask) drawn = intersect(c.area, c.box);
     else drawn = intersect(c.area, Box{c.box.x, c.box.y, c.from.w, c.from.h});
     skip_[i] = std::any_of(cover.begin(), cover.end(), [&](const Box& o) {
       return drawn.x >= o.x && drawn.y >= o.y && drawn.x + drawn.w <= o.x + o.w && drawn.y + drawn.h <= o.y + o.h;
@@ -179,6 +183,7 @@ void Canvas::run_commands() {
       switch (c.kind) {
         case Command::Kind::fill: run_fill(target, area, c.box, c.color, c.alpha); break;
         case Command::Kind::mask: run_mask(target, area, *c.mask, c.box.x, c.box.y, c.color, c.alpha); break;
+        case Command::Kind::scaled_mask: run_scaled_mask(target, area, c); break;
         case Command::Kind::image:
           run_image(target, area, *c.image, c.from, c.box.x, c.box.y, c.color, c.alpha);
           break;
@@ -197,6 +202,7 @@ void Canvas::draw(Stage& stage, const Viewport& viewport, const Pixel_Buffer& ta
   ++draw_count_;
   has_clip_ = false;
   commands_.clear();
+  zooms_ = stage.zooms();
   Frame_State top;
   draw_object(stage.root(), top);
   has_clip_ = false;
@@ -212,6 +218,12 @@ void Canvas::draw_object(const Object& o, const Frame_State& parent) {
   f.transform = parent.transform.then(Transform{o.x, o.y, o.x_scale, o.y_scale});
   f.alpha = parent.alpha * std::min(o.alpha, 1.f);
   if (f.alpha <= 0) return;
+  for (const Stage::Zoom& z : zooms_) {
+    if (z.object != &o) continue;
+    if (z.x_scale > 0) f.zoom_x *= std::fabs(o.x_scale) / z.x_scale;
+    if (z.y_scale > 0) f.zoom_y *= std::fabs(o.y_scale) / z.y_scale;
+    break;
+  }
 
   if (auto* g = dynamic_cast<const Group*>(&o)) {
     if (g->clip) {
@@ -370,9 +382,22 @@ void Canvas::draw_text(const Text& t, const Frame_State& f) {
   if (layout.lines.empty()) return;
   const float sy = std::fabs(f.transform.sy), sx = std::fabs(f.transform.sx);
   const float px_per_unit_y = vp_.scale * sy, px_per_unit_x = vp_.scale * sx;
-  const float pixel_size = t.font_size() * px_per_unit_y;
-  if (pixel_size < 0.5f || px_per_unit_x <= 0) return;
-  const float x_stretch = px_per_unit_x / px_per_unit_y;  // 1 unless scaled unevenly
+  if (t.font_size() * px_per_unit_y < 0.5f || px_per_unit_x <= 0) return;
+
+  // Inside a moving zoom the text is rasterised at the scale the move reaches, or at half
+  // of that, a quarter and so on, whichever is drawn at no less than half its size (below
+  // that, sampling would drop strokes). Those few pictures serve every step of the move.
+  const bool zooming = (std::fabs(f.zoom_x - 1) > 1e-4f || std::fabs(f.zoom_y - 1) > 1e-4f) && f.zoom_x > 0 &&
+                       f.zoom_y > 0;
+  float draw_x = 1, draw_y = 1;  // a mask pixel's size on the target
+  if (zooming) {
+    draw_x = f.zoom_x;
+    draw_y = f.zoom_y;
+    while (std::min(draw_x, draw_y) < 0.5f) draw_x *= 2, draw_y *= 2;
+  }
+  const float raster_y = px_per_unit_y / draw_y, raster_x = px_per_unit_x / draw_x;
+  const float pixel_size = t.font_size() * raster_y;
+  const float x_stretch = raster_x / raster_y;  // 1 unless scaled unevenly
 
   const Rect_F box = f.transform.apply(t.local_box());
   const float left = vp_.to_pixel_x(box.x), top = vp_.to_pixel_y(box.y);
@@ -383,16 +408,93 @@ void Canvas::draw_text(const Text& t, const Frame_State& f) {
   for (size_t i = 0; i < layout.lines.size(); ++i) {
     const Text_Mask* mask = text_mask(t.fonts(), t.font(), pixel_size, x_stretch, layout.lines[i].text);
     if (!mask) continue;
+    const float advance = mask->advance * draw_x;
     float x = left;
-    if (t.align == Text_Align::center) x = left + (box_w - mask->advance) / 2;
-    else if (t.align == Text_Align::right) x = left + box_w - mask->advance;
+    if (t.align == Text_Align::center) x = left + (box_w - advance) / 2;
+    else if (t.align == Text_Align::right) x = left + box_w - advance;
+    const float y = top + static_cast<float>(i) * layout.line_height * px_per_unit_y;
+    if (zooming) {
+      if (t.embossed) {
+        blit_scaled_mask(*mask, x, y - emboss, draw_x, draw_y, t.emboss_shadow, f.alpha);
+        blit_scaled_mask(*mask, x, y + emboss, draw_x, draw_y, t.emboss_highlight, f.alpha);
+      }
+      blit_scaled_mask(*mask, x, y, draw_x, draw_y, t.color, f.alpha);
+      continue;
+    }
     const int ix = static_cast<int>(std::lround(x));
-    const int iy = static_cast<int>(std::lround(top + static_cast<float>(i) * layout.line_height * px_per_unit_y));
+    const int iy = static_cast<int>(std::lround(y));
     if (t.embossed) {
       blit_mask(*mask, ix, iy - emboss, t.emboss_shadow, f.alpha);
       blit_mask(*mask, ix, iy + emboss, t.emboss_highlight, f.alpha);
     }
     blit_mask(*mask, ix, iy, t.color, f.alpha);
+  }
+}
+
+void Canvas::blit_scaled_mask(const Text_Mask& mask, float x, float y, float sx, float sy, const Color& c,
+                              float alpha) {
+  if (channel(c.a * alpha) == 0 || mask.width <= 0 || mask.height <= 0) return;
+  // Every pixel a mask pixel's neighbourhood reaches when sampled, a pixel to spare.
+  const float l = x + static_cast<float>(mask.left) * sx, t = y + static_cast<float>(mask.top) * sy;
+  const float r = l + static_cast<float>(mask.width) * sx, b = t + static_cast<float>(mask.height) * sy;
+  const int bl = static_cast<int>(std::floor(l)) - 1, bt = static_cast<int>(std::floor(t)) - 1;
+  const Box reach{bl, bt, static_cast<int>(std::ceil(r)) + 1 - bl, static_cast<int>(std::ceil(b)) + 1 - bt};
+  const Box area = current_area();
+  if (const Box in = intersect(area, reach); in.w <= 0 || in.h <= 0) return;
+  Command command;
+  command.kind = Command::Kind::scaled_mask;
+  command.box = reach;
+  command.area = area;
+  command.color = c;
+  command.alpha = alpha;
+  command.mask = &mask;
+  command.ox = x;
+  command.oy = y;
+  command.sx = sx;
+  command.sy = sy;
+  commands_.push_back(command);
+}
+
+void Canvas::run_scaled_mask(const Pixel_Buffer& target, const Box& area, const Command& c) {
+  const Box box = intersect(area, c.box);
+  if (box.w <= 0 || box.h <= 0) return;
+  const Text_Mask& m = *c.mask;
+  u32 am = channel(c.color.a * c.alpha);
+  if (am == 0) return;
+  am += am >> 7;  // 0 ... 256
+  const u32 src_rb = channel(c.color.b) << 16 | channel(c.color.r), src_g = channel(c.color.g) << 8;
+  // Where a target pixel's centre falls in the mask: the mask pixel before it and the
+  // next one's weight (0 ... 256).
+  auto tap = [](float at) {
+    const float first = std::floor(at);
+    int i = static_cast<int>(first);
+    u32 w = static_cast<u32>(std::lround((at - first) * 256));
+    if (w >= 256) ++i, w = 0;
+    return std::pair<int, u32>{i, w};
+  };
+  static thread_local std::vector<std::pair<int, u32>> columns;
+  columns.resize(static_cast<size_t>(box.w));
+  for (int i = 0; i < box.w; ++i)
+    columns[static_cast<size_t>(i)] =
+        tap((static_cast<float>(box.x + i) + 0.5f - c.ox) / c.sx - static_cast<float>(m.left) - 0.5f);
+  auto row_of = [&](int v) { return v >= 0 && v < m.height ? m.alpha.data() + static_cast<size_t>(v) * m.width : nullptr; };
+  auto at = [&](const std::uint8_t* row, int u) -> u32 { return row && u >= 0 && u < m.width ? row[u] : 0; };
+  for (int y = box.y; y < box.y + box.h; ++y) {
+    const auto [v, wv] = tap((static_cast<float>(y) + 0.5f - c.oy) / c.sy - static_cast<float>(m.top) - 0.5f);
+    const std::uint8_t* r0 = row_of(v);
+    const std::uint8_t* r1 = row_of(v + 1);
+    if (!r0 && !r1) continue;
+    u32* d = target.row(y) + box.x;
+    for (int i = 0; i < box.w; ++i) {
+      const auto [u, wu] = columns[static_cast<size_t>(i)];
+      const u32 top = at(r0, u) * (256 - wu) + at(r0, u + 1) * wu;
+      const u32 bottom = at(r1, u) * (256 - wu) + at(r1, u + 1) * wu;
+      const u32 coverage = (top * (256 - wv) + bottom * wv + 32768) >> 16;  // 0 ... 255
+      if (coverage == 0) continue;
+      u32 a = (coverage * am) >> 8;
+      a += a >> 7;
+      d[i] = blend(d[i], src_rb, src_g, a);
+    }
   }
 }
 

@@ -5,7 +5,9 @@
 //
 // Everything is placed through a viewport (content units to pixels). Texts are
 // rasterised at their pixel size (font size x scale), never stretched from content
-// size, so they stay crisp on every screen; images use the "@2x"/"@4x" variant the
+// size, so they stay crisp on every screen (while a group's scale moves, its texts are
+// drawn scaled from pictures made at the largest scale of the move, until it settles);
+// images use the "@2x"/"@4x" variant the
 // viewport asks for, and a frame drawn at another size is scaled once and kept.
 
 #include <cstdint>
@@ -62,14 +64,19 @@ class Canvas {
   // What a frame draws, recorded in order while the tree is walked, then carried out in
   // bands of rows side by side (every pixel still sees the same steps in the same order).
   struct Command {
-    enum class Kind : std::uint8_t { fill, mask, image } kind = Kind::fill;
-    Box box;   // fill: the box; mask: where the mask's corner lands; image: where `from` lands
+    enum class Kind : std::uint8_t { fill, mask, scaled_mask, image } kind = Kind::fill;
+    // fill: the box; mask: where the mask's corner lands; scaled mask: the pixels it can
+    // touch; image: where `from` lands
+    Box box;
     Box area;  // the target inside the clip of the moment
     Color color;  // fill colour, text colour or image tint
     float alpha = 1;
     const Text_Mask* mask = nullptr;
     const Pixel_Image* image = nullptr;
     Box from;  // the part of the image
+    // A scaled mask: where the line box's corner lands (in pixels, not rounded) and the
+    // size of a mask pixel on the target.
+    float ox = 0, oy = 0, sx = 1, sy = 1;
   };
   class Workers;
 
@@ -84,6 +91,7 @@ class Canvas {
   const Text_Mask* text_mask(Font_Registry& fonts, const std::string& font, float pixel_size, float x_stretch,
                              const std::string& text);
   void blit_mask(const Text_Mask& mask, int x, int y, const Color& c, float alpha);
+  void blit_scaled_mask(const Text_Mask& mask, float x, float y, float sx, float sy, const Color& c, float alpha);
   // The decoded image of a file; null when it could not be read (remembered, not retried).
   const Pixel_Image* image(const std::string& path);
   const Pixel_Image* scaled_frame(const std::string& path, const Pixel_Image& image, const Box& src, int w, int h);
@@ -92,6 +100,7 @@ class Canvas {
   static void run_fill(const Pixel_Buffer& target, const Box& area, const Box& r, const Color& c, float alpha);
   static void run_mask(const Pixel_Buffer& target, const Box& area, const Text_Mask& mask, int x, int y,
                        const Color& c, float alpha);
+  static void run_scaled_mask(const Pixel_Buffer& target, const Box& area, const Command& c);
   static void run_image(const Pixel_Buffer& target, const Box& area, const Pixel_Image& src, const Box& from, int x,
                         int y, const Color& tint, float alpha);
   void run_commands();
@@ -105,6 +114,7 @@ class Canvas {
   std::uint64_t draw_count_ = 0;
   std::vector<Command> commands_;
   std::vector<bool> skip_;  // hidden under a later opaque fill
+  std::vector<Stage::Zoom> zooms_;  // of this frame
   std::unique_ptr<Workers> workers_;  // none where threads are not available
   Glyph_Cache glyphs_;
   std::map<std::tuple<std::uint64_t, std::int32_t, std::int32_t, std::string>, Cached_Text> texts_;  // face, sizes, text
