@@ -160,7 +160,6 @@ void Canvas::run_commands() {
     if (c.kind == Command::Kind::fill) drawn = intersect(c.area, c.box);
     else if (c.kind == Command::Kind::mask)
       drawn = intersect(c.area, Box{c.box.x + c.mask->left, c.box.y + c.mask->top, c.mask->width, c.mask->height});
-    else if (c.kind == Command::Kind::scaled_mask) drawn = intersect(c.area, c.box);
     else drawn = intersect(c.area, Box{c.box.x, c.box.y, c.from.w, c.from.h});
     skip_[i] = std::any_of(cover.begin(), cover.end(), [&](const Box& o) {
       return drawn.x >= o.x && drawn.y >= o.y && drawn.x + drawn.w <= o.x + o.w && drawn.y + drawn.h <= o.y + o.h;
@@ -170,6 +169,17 @@ void Canvas::run_commands() {
   const u32 clear = opaque_word(clear_color);
   const Pixel_Buffer target = target_;
   const int bands = workers_ ? workers_->bands() : 1;
+  // The masks scaled for this frame first: the commands read them.
+  if (scaled_masks_used_ > 0) {
+    auto scale = [&](int k) {
+      for (size_t i = 0; i < scaled_masks_used_; ++i) {
+        Scaled_Mask& s = *scaled_masks_[i];
+        scale_mask_rows(s, s.mask.height * k / bands, s.mask.height * (k + 1) / bands);
+      }
+    };
+    if (workers_) workers_->run(scale);
+    else scale(0);
+  }
   auto band = [&](int k) {
     const int top = target.height * k / bands, bottom = target.height * (k + 1) / bands;
     const Box rows{0, top, target.width, bottom - top};
@@ -183,7 +193,6 @@ void Canvas::run_commands() {
       switch (c.kind) {
         case Command::Kind::fill: run_fill(target, area, c.box, c.color, c.alpha); break;
         case Command::Kind::mask: run_mask(target, area, *c.mask, c.box.x, c.box.y, c.color, c.alpha); break;
-        case Command::Kind::scaled_mask: run_scaled_mask(target, area, c); break;
         case Command::Kind::image:
           run_image(target, area, *c.image, c.from, c.box.x, c.box.y, c.color, c.alpha);
           break;
@@ -202,6 +211,7 @@ void Canvas::draw(Stage& stage, const Viewport& viewport, const Pixel_Buffer& ta
   ++draw_count_;
   has_clip_ = false;
   commands_.clear();
+  scaled_masks_used_ = 0;
   zooms_ = stage.zooms();
   Frame_State top;
   draw_object(stage.root(), top);
@@ -413,16 +423,14 @@ void Canvas::draw_text(const Text& t, const Frame_State& f) {
     if (t.align == Text_Align::center) x = left + (box_w - advance) / 2;
     else if (t.align == Text_Align::right) x = left + box_w - advance;
     const float y = top + static_cast<float>(i) * layout.line_height * px_per_unit_y;
+    int ix = static_cast<int>(std::lround(x));
+    int iy = static_cast<int>(std::lround(y));
     if (zooming) {
-      if (t.embossed) {
-        blit_scaled_mask(*mask, x, y - emboss, draw_x, draw_y, t.emboss_shadow, f.alpha);
-        blit_scaled_mask(*mask, x, y + emboss, draw_x, draw_y, t.emboss_highlight, f.alpha);
-      }
-      blit_scaled_mask(*mask, x, y, draw_x, draw_y, t.color, f.alpha);
-      continue;
+      // Placed to the fraction of a pixel, so that the text glides rather than steps.
+      ix = static_cast<int>(std::floor(x));
+      iy = static_cast<int>(std::floor(y));
+      mask = scaled_mask(*mask, x - static_cast<float>(ix), y - static_cast<float>(iy), draw_x, draw_y);
     }
-    const int ix = static_cast<int>(std::lround(x));
-    const int iy = static_cast<int>(std::lround(y));
     if (t.embossed) {
       blit_mask(*mask, ix, iy - emboss, t.emboss_shadow, f.alpha);
       blit_mask(*mask, ix, iy + emboss, t.emboss_highlight, f.alpha);
@@ -431,69 +439,67 @@ void Canvas::draw_text(const Text& t, const Frame_State& f) {
   }
 }
 
-void Canvas::blit_scaled_mask(const Text_Mask& mask, float x, float y, float sx, float sy, const Color& c,
-                              float alpha) {
-  if (channel(c.a * alpha) == 0 || mask.width <= 0 || mask.height <= 0) return;
-  // Every pixel a mask pixel's neighbourhood reaches when sampled, a pixel to spare.
-  const float l = x + static_cast<float>(mask.left) * sx, t = y + static_cast<float>(mask.top) * sy;
-  const float r = l + static_cast<float>(mask.width) * sx, b = t + static_cast<float>(mask.height) * sy;
-  const int bl = static_cast<int>(std::floor(l)) - 1, bt = static_cast<int>(std::floor(t)) - 1;
-  const Box reach{bl, bt, static_cast<int>(std::ceil(r)) + 1 - bl, static_cast<int>(std::ceil(b)) + 1 - bt};
-  const Box area = current_area();
-  if (const Box in = intersect(area, reach); in.w <= 0 || in.h <= 0) return;
-  Command command;
-  command.kind = Command::Kind::scaled_mask;
-  command.box = reach;
-  command.area = area;
-  command.color = c;
-  command.alpha = alpha;
-  command.mask = &mask;
-  command.ox = x;
-  command.oy = y;
-  command.sx = sx;
-  command.sy = sy;
-  commands_.push_back(command);
+const Text_Mask* Canvas::scaled_mask(const Text_Mask& from, float fx, float fy, float sx, float sy) {
+  if (scaled_masks_used_ == scaled_masks_.size()) scaled_masks_.push_back(std::make_unique<Scaled_Mask>());
+  Scaled_Mask& s = *scaled_masks_[scaled_masks_used_++];
+  s.from = &from;
+  s.fx = fx;
+  s.fy = fy;
+  s.sx = sx;
+  s.sy = sy;
+  // Every pixel a source pixel's neighbourhood reaches, a pixel to spare on each side.
+  Text_Mask& m = s.mask;
+  m.left = static_cast<int>(std::floor(fx + static_cast<float>(from.left) * sx)) - 1;
+  m.top = static_cast<int>(std::floor(fy + static_cast<float>(from.top) * sy)) - 1;
+  m.width = static_cast<int>(std::ceil(fx + static_cast<float>(from.left + from.width) * sx)) + 1 - m.left;
+  m.height = static_cast<int>(std::ceil(fy + static_cast<float>(from.top + from.height) * sy)) + 1 - m.top;
+  m.line_height = static_cast<int>(std::lround(static_cast<float>(from.line_height) * sy));
+  m.advance = from.advance * sx;
+  if (from.width <= 0 || from.height <= 0) m.width = m.height = 0;  // nothing to sample: a line of spaces
+  m.alpha.resize(static_cast<size_t>(m.width) * static_cast<size_t>(m.height));  // filled by scale_mask_rows
+  return &m;
 }
 
-void Canvas::run_scaled_mask(const Pixel_Buffer& target, const Box& area, const Command& c) {
-  const Box box = intersect(area, c.box);
-  if (box.w <= 0 || box.h <= 0) return;
-  const Text_Mask& m = *c.mask;
-  u32 am = channel(c.color.a * c.alpha);
-  if (am == 0) return;
-  am += am >> 7;  // 0 ... 256
-  const u32 src_rb = channel(c.color.b) << 16 | channel(c.color.r), src_g = channel(c.color.g) << 8;
-  // Where a target pixel's centre falls in the mask: the mask pixel before it and the
-  // next one's weight (0 ... 256).
-  auto tap = [](float at) {
-    const float first = std::floor(at);
-    int i = static_cast<int>(first);
-    u32 w = static_cast<u32>(std::lround((at - first) * 256));
-    if (w >= 256) ++i, w = 0;
-    return std::pair<int, u32>{i, w};
+void Canvas::scale_mask_rows(Scaled_Mask& s, int y0, int y1) {
+  if (y0 >= y1) return;
+  const Text_Mask& from = *s.from;
+  Text_Mask& m = s.mask;
+  // A pixel's centre falls between two source pixels: their indices, clamped inside the
+  // source, and weights (0 ... 256 together), nothing for a neighbour outside it.
+  struct Tap {
+    int first, second;
+    u32 w_first, w_second;
   };
-  static thread_local std::vector<std::pair<int, u32>> columns;
-  columns.resize(static_cast<size_t>(box.w));
-  for (int i = 0; i < box.w; ++i)
-    columns[static_cast<size_t>(i)] =
-        tap((static_cast<float>(box.x + i) + 0.5f - c.ox) / c.sx - static_cast<float>(m.left) - 0.5f);
-  auto row_of = [&](int v) { return v >= 0 && v < m.height ? m.alpha.data() + static_cast<size_t>(v) * m.width : nullptr; };
-  auto at = [&](const std::uint8_t* row, int u) -> u32 { return row && u >= 0 && u < m.width ? row[u] : 0; };
-  for (int y = box.y; y < box.y + box.h; ++y) {
-    const auto [v, wv] = tap((static_cast<float>(y) + 0.5f - c.oy) / c.sy - static_cast<float>(m.top) - 0.5f);
-    const std::uint8_t* r0 = row_of(v);
-    const std::uint8_t* r1 = row_of(v + 1);
-    if (!r0 && !r1) continue;
-    u32* d = target.row(y) + box.x;
-    for (int i = 0; i < box.w; ++i) {
-      const auto [u, wu] = columns[static_cast<size_t>(i)];
-      const u32 top = at(r0, u) * (256 - wu) + at(r0, u + 1) * wu;
-      const u32 bottom = at(r1, u) * (256 - wu) + at(r1, u + 1) * wu;
-      const u32 coverage = (top * (256 - wv) + bottom * wv + 32768) >> 16;  // 0 ... 255
-      if (coverage == 0) continue;
-      u32 a = (coverage * am) >> 8;
-      a += a >> 7;
-      d[i] = blend(d[i], src_rb, src_g, a);
+  auto tap = [](float at, int size) {
+    const float floor = std::floor(at);
+    int i = static_cast<int>(floor);
+    u32 w = static_cast<u32>(std::lround((at - floor) * 256));
+    if (w >= 256) ++i, w = 0;
+    Tap t{std::clamp(i, 0, size - 1), std::clamp(i + 1, 0, size - 1), 256 - w, w};
+    if (i < 0 || i >= size) t.w_first = 0;
+    if (i + 1 < 0 || i + 1 >= size) t.w_second = 0;
+    return t;
+  };
+  static thread_local std::vector<Tap> columns;
+  columns.resize(static_cast<size_t>(m.width));
+  for (int x = 0; x < m.width; ++x)
+    columns[static_cast<size_t>(x)] =
+        tap((static_cast<float>(m.left + x) + 0.5f - s.fx) / s.sx - static_cast<float>(from.left) - 0.5f, from.width);
+  for (int y = y0; y < y1; ++y) {
+    std::uint8_t* d = m.alpha.data() + static_cast<size_t>(y) * m.width;
+    const Tap v =
+        tap((static_cast<float>(m.top + y) + 0.5f - s.fy) / s.sy - static_cast<float>(from.top) - 0.5f, from.height);
+    if (v.w_first + v.w_second == 0) {
+      std::fill_n(d, m.width, 0);
+      continue;
+    }
+    const std::uint8_t* r0 = from.alpha.data() + static_cast<size_t>(v.first) * from.width;
+    const std::uint8_t* r1 = from.alpha.data() + static_cast<size_t>(v.second) * from.width;
+    for (int x = 0; x < m.width; ++x) {
+      const Tap& u = columns[static_cast<size_t>(x)];
+      const u32 top = r0[u.first] * u.w_first + r0[u.second] * u.w_second;
+      const u32 bottom = r1[u.first] * u.w_first + r1[u.second] * u.w_second;
+      d[x] = static_cast<std::uint8_t>((top * v.w_first + bottom * v.w_second + 32768) >> 16);
     }
   }
 }

@@ -64,19 +64,22 @@ class Canvas {
   // What a frame draws, recorded in order while the tree is walked, then carried out in
   // bands of rows side by side (every pixel still sees the same steps in the same order).
   struct Command {
-    enum class Kind : std::uint8_t { fill, mask, scaled_mask, image } kind = Kind::fill;
-    // fill: the box; mask: where the mask's corner lands; scaled mask: the pixels it can
-    // touch; image: where `from` lands
-    Box box;
+    enum class Kind : std::uint8_t { fill, mask, image } kind = Kind::fill;
+    Box box;   // fill: the box; mask: where the mask's corner lands; image: where `from` lands
     Box area;  // the target inside the clip of the moment
     Color color;  // fill colour, text colour or image tint
     float alpha = 1;
     const Text_Mask* mask = nullptr;
     const Pixel_Image* image = nullptr;
     Box from;  // the part of the image
-    // A scaled mask: where the line box's corner lands (in pixels, not rounded) and the
-    // size of a mask pixel on the target.
-    float ox = 0, oy = 0, sx = 1, sy = 1;
+  };
+  // A line's mask scaled for one frame (a text in a moving zoom), sampled bilinearly in
+  // bands of its rows before the frame's commands run, then drawn as any mask.
+  struct Scaled_Mask {
+    const Text_Mask* from = nullptr;
+    float fx = 0, fy = 0;  // where the source's line box corner lands, from this one's
+    float sx = 1, sy = 1;  // a source pixel's size here
+    Text_Mask mask;
   };
   class Workers;
 
@@ -91,7 +94,8 @@ class Canvas {
   const Text_Mask* text_mask(Font_Registry& fonts, const std::string& font, float pixel_size, float x_stretch,
                              const std::string& text);
   void blit_mask(const Text_Mask& mask, int x, int y, const Color& c, float alpha);
-  void blit_scaled_mask(const Text_Mask& mask, float x, float y, float sx, float sy, const Color& c, float alpha);
+  const Text_Mask* scaled_mask(const Text_Mask& from, float fx, float fy, float sx, float sy);
+  static void scale_mask_rows(Scaled_Mask& s, int y0, int y1);
   // The decoded image of a file; null when it could not be read (remembered, not retried).
   const Pixel_Image* image(const std::string& path);
   const Pixel_Image* scaled_frame(const std::string& path, const Pixel_Image& image, const Box& src, int w, int h);
@@ -100,7 +104,6 @@ class Canvas {
   static void run_fill(const Pixel_Buffer& target, const Box& area, const Box& r, const Color& c, float alpha);
   static void run_mask(const Pixel_Buffer& target, const Box& area, const Text_Mask& mask, int x, int y,
                        const Color& c, float alpha);
-  static void run_scaled_mask(const Pixel_Buffer& target, const Box& area, const Command& c);
   static void run_image(const Pixel_Buffer& target, const Box& area, const Pixel_Image& src, const Box& from, int x,
                         int y, const Color& tint, float alpha);
   void run_commands();
@@ -115,6 +118,8 @@ class Canvas {
   std::vector<Command> commands_;
   std::vector<bool> skip_;  // hidden under a later opaque fill
   std::vector<Stage::Zoom> zooms_;  // of this frame
+  std::vector<std::unique_ptr<Scaled_Mask>> scaled_masks_;  // the first scaled_masks_used_ are this frame's
+  size_t scaled_masks_used_ = 0;
   std::unique_ptr<Workers> workers_;  // none where threads are not available
   Glyph_Cache glyphs_;
   std::map<std::tuple<std::uint64_t, std::int32_t, std::int32_t, std::string>, Cached_Text> texts_;  // face, sizes, text
