@@ -1,6 +1,7 @@
 #include "stage/render/canvas.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <condition_variable>
 #include <filesystem>
@@ -59,11 +60,13 @@ inline u32 blend(u32 q, u32 src_rb, u32 src_g, u32 a) {
 
 }  // namespace
 
-// Threads that each draw a band of the frame's rows; the caller draws the first band.
+// Threads that share out the bands of a job with the caller: whoever is free takes the
+// next band, so that a thread the system lets wait (a busy machine) holds up nothing but
+// the band it has taken, and a band heavier than the others is balanced by the rest.
 class Canvas::Workers {
  public:
   explicit Workers(int helpers) {
-    for (int i = 0; i < helpers; ++i) threads_.emplace_back([this, i] { serve(i + 1); });
+    for (int i = 0; i < helpers; ++i) threads_.emplace_back([this] { serve(); });
   }
   ~Workers() {
     {
@@ -73,53 +76,76 @@ class Canvas::Workers {
     wake_.notify_all();
     for (auto& t : threads_) t.join();
   }
-  int bands() const { return static_cast<int>(threads_.size()) + 1; }
-  // Runs job(0) ... job(bands() - 1) at once and returns when all have ended.
-  void run(const std::function<void(int)>& job) {
+  int threads() const { return static_cast<int>(threads_.size()) + 1; }
+  // Runs job(0) ... job(count - 1), each once, and returns when all have ended.
+  void run(int count, const std::function<void(int)>& job) {
+    if (count <= 0) return;
+    std::uint64_t generation;
     {
       std::lock_guard<std::mutex> lock(mutex_);
+      generation = ++generation_;
       job_ = &job;
-      ++generation_;
-      pending_ = threads_.size();
+      count_ = count;
+      finished_ = 0;
+      next_.store(generation << 32, std::memory_order_release);
     }
     wake_.notify_all();
-    job(0);
+    work(generation, job, count);
     std::unique_lock<std::mutex> lock(mutex_);
-    done_.wait(lock, [&] { return pending_ == 0; });
+    done_.wait(lock, [&] { return finished_ == count; });
     job_ = nullptr;
   }
 
  private:
-  void serve(int band) {
+  // Takes bands of the job of `generation` until none is left; a thread that comes late
+  // finds the job over (another generation or every band taken) and takes nothing.
+  void work(std::uint64_t generation, const std::function<void(int)>& job, int count) {
+    int ran = 0;
+    std::uint64_t next = next_.load(std::memory_order_acquire);
+    while (true) {
+      if (next >> 32 != generation || static_cast<int>(next & 0xffffffffu) >= count) break;
+      if (!next_.compare_exchange_weak(next, next + 1, std::memory_order_acq_rel)) continue;
+      job(static_cast<int>(next & 0xffffffffu));
+      ++ran;
+      next = next_.load(std::memory_order_acquire);
+    }
+    if (ran == 0) return;
+    std::lock_guard<std::mutex> lock(mutex_);
+    finished_ += ran;
+    if (finished_ == count_) done_.notify_one();
+  }
+  void serve() {
     std::uint64_t seen = 0;
     while (true) {
       const std::function<void(int)>* job = nullptr;
+      int count = 0;
+      std::uint64_t generation = 0;
       {
         std::unique_lock<std::mutex> lock(mutex_);
-        wake_.wait(lock, [&] { return quit_ || generation_ != seen; });
+        wake_.wait(lock, [&] { return quit_ || (generation_ != seen && job_); });
         if (quit_) return;
-        seen = generation_;
+        seen = generation = generation_;
         job = job_;
+        count = count_;
       }
-      (*job)(band);
-      std::lock_guard<std::mutex> lock(mutex_);
-      if (--pending_ == 0) done_.notify_one();
+      work(generation, *job, count);
     }
   }
 
   std::vector<std::thread> threads_;
   std::mutex mutex_;
   std::condition_variable wake_, done_;
-  const std::function<void(int)>* job_ = nullptr;
+  const std::function<void(int)>* job_ = nullptr;  // while a run is under way
   std::uint64_t generation_ = 0;
-  size_t pending_ = 0;
+  int count_ = 0, finished_ = 0;
+  std::atomic<std::uint64_t> next_{0};  // the generation above, the next band below
   bool quit_ = false;
 };
 
 Canvas::Canvas() {
 #if !defined(__EMSCRIPTEN__) || defined(__EMSCRIPTEN_PTHREADS__)
-  // Four bands: a frame of a phone's size is then drawn well inside its time even on a
-  // busy machine, and more threads gain little against the memory's own speed.
+  // Four threads: a frame of a phone's size is then drawn well inside its time even on a
+  // busy machine, and more gain little against the memory's own speed.
   const int cores = static_cast<int>(std::thread::hardware_concurrency());
   if (cores > 1) workers_ = std::make_unique<Workers>(std::min(cores, 4) - 1);
 #endif
@@ -168,18 +194,21 @@ void Canvas::run_commands() {
   }
   const u32 clear = opaque_word(clear_color);
   const Pixel_Buffer target = target_;
-  const int bands = workers_ ? workers_->bands() : 1;
   // The masks scaled for this frame first: the commands read them.
   if (scaled_masks_used_ > 0) {
+    const int parts = workers_ ? workers_->threads() : 1;
     auto scale = [&](int k) {
       for (size_t i = 0; i < scaled_masks_used_; ++i) {
         Scaled_Mask& s = *scaled_masks_[i];
-        scale_mask_rows(s, s.mask.height * k / bands, s.mask.height * (k + 1) / bands);
+        scale_mask_rows(s, s.mask.height * k / parts, s.mask.height * (k + 1) / parts);
       }
     };
-    if (workers_) workers_->run(scale);
+    if (workers_) workers_->run(parts, scale);
     else scale(0);
   }
+  // Bands of some 64 rows, many more than the threads: how much a band holds varies
+  // (an alert, a row of buttons), and the threads share them out as they come free.
+  const int bands = workers_ ? std::max(1, target.height / 64) : 1;
   auto band = [&](int k) {
     const int top = target.height * k / bands, bottom = target.height * (k + 1) / bands;
     const Box rows{0, top, target.width, bottom - top};
@@ -199,7 +228,7 @@ void Canvas::run_commands() {
       }
     }
   };
-  if (workers_) workers_->run(band);
+  if (workers_) workers_->run(bands, band);
   else band(0);
 }
 
@@ -693,8 +722,8 @@ const Pixel_Image* Canvas::scaled_frame(const std::string& path, const Pixel_Ima
     const Pixel_Buffer from = image.buffer(), to = made.pixels.buffer();
     // A large frame (a turn, a zoom) is scaled in bands of rows side by side as well.
     if (workers_ && static_cast<long>(w) * h >= 64 * 64) {
-      const int bands = workers_->bands();
-      workers_->run([&](int k) { scale_bilinear(from, xs, ys, to, h * k / bands, h * (k + 1) / bands); });
+      const int bands = std::max(1, std::min(h / 16, 4 * workers_->threads()));
+      workers_->run(bands, [&](int k) { scale_bilinear(from, xs, ys, to, h * k / bands, h * (k + 1) / bands); });
     } else {
       scale_bilinear(from, xs, ys, to, 0, h);
     }
