@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cmath>
 #include <condition_variable>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <mutex>
@@ -407,8 +408,22 @@ void Canvas::run_mask(const Pixel_Buffer& target, const Box& area, const Text_Ma
     const std::uint8_t* s =
         mask.alpha.data() + static_cast<size_t>(box.y - at.y + row) * mask.width + (box.x - at.x);
     u32* d = target.row(box.y + row) + box.x;
-    for (int i = 0; i < box.w; ++i) {
-      if (s[i] == 0) continue;  // most of a line's box is between the glyphs: blending adds nothing there
+    // Eight pixels at a time: most of a line's box lies between and around the glyphs,
+    // where blending adds nothing, and passes over it at once; elsewhere the eight blend
+    // without a branch, side by side. Cover 0 leaves the (opaque) pixel as it was.
+    int i = 0;
+    for (; i + 8 <= box.w; i += 8) {
+      std::uint64_t eight;
+      std::memcpy(&eight, s + i, 8);
+      if (eight == 0) continue;
+      for (int k = 0; k < 8; ++k) {
+        u32 a = (s[i + k] * am) >> 8;
+        a += a >> 7;
+        d[i + k] = blend(d[i + k], src_rb, src_g, a);
+      }
+    }
+    for (; i < box.w; ++i) {
+      if (s[i] == 0) continue;
       u32 a = (s[i] * am) >> 8;
       a += a >> 7;
       d[i] = blend(d[i], src_rb, src_g, a);
@@ -579,13 +594,25 @@ void Canvas::run_image(const Pixel_Buffer& target, const Box& area, const Pixel_
     if (white && am256 == 256) {
       // Drawn at full opacity, most pixels of artwork are either clear (nothing to do) or
       // solid (a copy); the blend gives exactly that for both, only slower.
-      for (int i = 0; i < box.w; ++i) {
-        const u32 p = s[i], pa = p >> 24;
-        if (pa == 0) continue;
-        if (pa == 255) {
-          d[i] = p;
+      // Eight pixels at a time: all clear, nothing to do; all solid, a copy; else the
+      // eight blend side by side without a branch (solid and clear ones come out the same).
+      int i = 0;
+      for (; i + 8 <= box.w; i += 8) {
+        u32 all = 0xff000000u, any = 0;
+        for (int k = 0; k < 8; ++k) all &= s[i + k], any |= s[i + k];
+        if ((any >> 24) == 0) continue;
+        if ((all >> 24) == 255) {
+          std::memcpy(d + i, s + i, 8 * sizeof(u32));
           continue;
         }
+        for (int k = 0; k < 8; ++k) {
+          const u32 p = s[i + k], pa = p >> 24;
+          d[i + k] = blend(d[i + k], p & 0xff00ffu, p & 0xff00u, pa + (pa >> 7));
+        }
+      }
+      for (; i < box.w; ++i) {
+        const u32 p = s[i], pa = p >> 24;
+        if (pa == 0) continue;
         d[i] = blend(d[i], p & 0xff00ffu, p & 0xff00u, pa + (pa >> 7));
       }
     } else if (white) {
