@@ -91,7 +91,7 @@ class Canvas::Workers {
       next_.store(generation << 32, std::memory_order_release);
     }
     wake_.notify_all();
-    work(generation, job, count);
+    work(generation, &job, count);
     std::unique_lock<std::mutex> lock(mutex_);
     done_.wait(lock, [&] { return finished_ == count; });
     job_ = nullptr;
@@ -99,14 +99,15 @@ class Canvas::Workers {
 
  private:
   // Takes bands of the job of `generation` until none is left; a thread that comes late
-  // finds the job over (another generation or every band taken) and takes nothing.
-  void work(std::uint64_t generation, const std::function<void(int)>& job, int count) {
+  // finds the job over (another generation or every band taken) and takes nothing, nor
+  // touches the job, which may be gone.
+  void work(std::uint64_t generation, const std::function<void(int)>* job, int count) {
     int ran = 0;
     std::uint64_t next = next_.load(std::memory_order_acquire);
     while (true) {
       if (next >> 32 != generation || static_cast<int>(next & 0xffffffffu) >= count) break;
       if (!next_.compare_exchange_weak(next, next + 1, std::memory_order_acq_rel)) continue;
-      job(static_cast<int>(next & 0xffffffffu));
+      (*job)(static_cast<int>(next & 0xffffffffu));
       ++ran;
       next = next_.load(std::memory_order_acquire);
     }
@@ -129,7 +130,7 @@ class Canvas::Workers {
         job = job_;
         count = count_;
       }
-      work(generation, *job, count);
+      work(generation, job, count);
     }
   }
 
