@@ -169,6 +169,20 @@ bool Stage::transitioning(const Object* object) const {
                      [&](const Running& r) { return !r.done && r.object.lock().get() == object; });
 }
 
+std::vector<Stage::Zoom> Stage::zooms() const {
+  std::vector<Zoom> out;
+  for (const Running& r : transitions_) {
+    if (r.done || !r.started || (!r.p.x_scale && !r.p.y_scale)) continue;
+    auto o = r.object.lock();
+    if (!o) continue;
+    auto reach = [](float from, const std::optional<float>& to, float now) {
+      return to ? std::max(std::fabs(from), std::fabs(*to)) : std::fabs(now);
+    };
+    out.push_back({o.get(), reach(r.from_xs, r.p.x_scale, o->x_scale), reach(r.from_ys, r.p.y_scale, o->y_scale)});
+  }
+  return out;
+}
+
 Listener_Id Stage::on_frame(std::function<void(double)> fn) {
   frame_listeners_.emplace_back(next_id_, std::move(fn));
   return next_id_++;

@@ -111,6 +111,14 @@ class Stage {
   void cancel_transition(Transition_Id id);
   void cancel_transitions(const Object* object);  // and those of its descendants
   bool transitioning(const Object* object) const;
+  // An object whose scale a running transition changes, with the larger of the scales it
+  // goes between on each axis: a canvas draws the texts inside it from pictures made once
+  // at that scale while it moves, as a phone animates a layer, not again at every step.
+  struct Zoom {
+    const Object* object = nullptr;
+    float x_scale = 1, y_scale = 1;
+  };
+  std::vector<Zoom> zooms() const;
 
   // Called once per update with the time, after timers and transitions.
   Listener_Id on_frame(std::function<void(double now)> fn);

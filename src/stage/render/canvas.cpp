@@ -1,8 +1,10 @@
 #include "stage/render/canvas.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <condition_variable>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <mutex>
@@ -17,6 +19,9 @@ struct Canvas::Frame_State {
   float alpha = 1;      // product of the opacities above
   bool clipped = false;
   Box clip;  // pixels, when clipped
+  // The scale of the moving groups above against the scale their moves reach: texts are
+  // rasterised at the latter and drawn scaled by this.
+  float zoom_x = 1, zoom_y = 1;
 };
 
 namespace {
@@ -56,11 +61,13 @@ inline u32 blend(u32 q, u32 src_rb, u32 src_g, u32 a) {
 
 }  // namespace
 
-// Threads that each draw a band of the frame's rows; the caller draws the first band.
+// Threads that share out the bands of a job with the caller: whoever is free takes the
+// next band, so that a thread the system lets wait (a busy machine) holds up nothing but
+// the band it has taken, and a band heavier than the others is balanced by the rest.
 class Canvas::Workers {
  public:
   explicit Workers(int helpers) {
-    for (int i = 0; i < helpers; ++i) threads_.emplace_back([this, i] { serve(i + 1); });
+    for (int i = 0; i < helpers; ++i) threads_.emplace_back([this] { serve(); });
   }
   ~Workers() {
     {
@@ -70,53 +77,77 @@ class Canvas::Workers {
     wake_.notify_all();
     for (auto& t : threads_) t.join();
   }
-  int bands() const { return static_cast<int>(threads_.size()) + 1; }
-  // Runs job(0) ... job(bands() - 1) at once and returns when all have ended.
-  void run(const std::function<void(int)>& job) {
+  int threads() const { return static_cast<int>(threads_.size()) + 1; }
+  // Runs job(0) ... job(count - 1), each once, and returns when all have ended.
+  void run(int count, const std::function<void(int)>& job) {
+    if (count <= 0) return;
+    std::uint64_t generation;
     {
       std::lock_guard<std::mutex> lock(mutex_);
+      generation = ++generation_;
       job_ = &job;
-      ++generation_;
-      pending_ = threads_.size();
+      count_ = count;
+      finished_ = 0;
+      next_.store(generation << 32, std::memory_order_release);
     }
     wake_.notify_all();
-    job(0);
+    work(generation, &job, count);
     std::unique_lock<std::mutex> lock(mutex_);
-    done_.wait(lock, [&] { return pending_ == 0; });
+    done_.wait(lock, [&] { return finished_ == count; });
     job_ = nullptr;
   }
 
  private:
-  void serve(int band) {
+  // Takes bands of the job of `generation` until none is left; a thread that comes late
+  // finds the job over (another generation or every band taken) and takes nothing, nor
+  // touches the job, which may be gone.
+  void work(std::uint64_t generation, const std::function<void(int)>* job, int count) {
+    int ran = 0;
+    std::uint64_t next = next_.load(std::memory_order_acquire);
+    while (true) {
+      if (next >> 32 != generation || static_cast<int>(next & 0xffffffffu) >= count) break;
+      if (!next_.compare_exchange_weak(next, next + 1, std::memory_order_acq_rel)) continue;
+      (*job)(static_cast<int>(next & 0xffffffffu));
+      ++ran;
+      next = next_.load(std::memory_order_acquire);
+    }
+    if (ran == 0) return;
+    std::lock_guard<std::mutex> lock(mutex_);
+    finished_ += ran;
+    if (finished_ == count_) done_.notify_one();
+  }
+  void serve() {
     std::uint64_t seen = 0;
     while (true) {
       const std::function<void(int)>* job = nullptr;
+      int count = 0;
+      std::uint64_t generation = 0;
       {
         std::unique_lock<std::mutex> lock(mutex_);
-        wake_.wait(lock, [&] { return quit_ || generation_ != seen; });
+        wake_.wait(lock, [&] { return quit_ || (generation_ != seen && job_); });
         if (quit_) return;
-        seen = generation_;
+        seen = generation = generation_;
         job = job_;
+        count = count_;
       }
-      (*job)(band);
-      std::lock_guard<std::mutex> lock(mutex_);
-      if (--pending_ == 0) done_.notify_one();
+      work(generation, job, count);
     }
   }
 
   std::vector<std::thread> threads_;
   std::mutex mutex_;
   std::condition_variable wake_, done_;
-  const std::function<void(int)>* job_ = nullptr;
+  const std::function<void(int)>* job_ = nullptr;  // while a run is under way
   std::uint64_t generation_ = 0;
-  size_t pending_ = 0;
+  int count_ = 0, finished_ = 0;
+  std::atomic<std::uint64_t> next_{0};  // the generation above, the next band below
   bool quit_ = false;
 };
 
 Canvas::Canvas() {
 #if !defined(__EMSCRIPTEN__) || defined(__EMSCRIPTEN_PTHREADS__)
-  // Four bands: a frame of a phone's size is then drawn well inside its time even on a
-  // busy machine, and more threads gain little against the memory's own speed.
+  // Four threads: a frame of a phone's size is then drawn well inside its time even on a
+  // busy machine, and more gain little against the memory's own speed.
   const int cores = static_cast<int>(std::thread::hardware_concurrency());
   if (cores > 1) workers_ = std::make_unique<Workers>(std::min(cores, 4) - 1);
 #endif
@@ -165,7 +196,21 @@ void Canvas::run_commands() {
   }
   const u32 clear = opaque_word(clear_color);
   const Pixel_Buffer target = target_;
-  const int bands = workers_ ? workers_->bands() : 1;
+  // The masks scaled for this frame first: the commands read them.
+  if (scaled_masks_used_ > 0) {
+    const int parts = workers_ ? workers_->threads() : 1;
+    auto scale = [&](int k) {
+      for (size_t i = 0; i < scaled_masks_used_; ++i) {
+        Scaled_Mask& s = *scaled_masks_[i];
+        scale_mask_rows(s, s.mask.height * k / parts, s.mask.height * (k + 1) / parts);
+      }
+    };
+    if (workers_) workers_->run(parts, scale);
+    else scale(0);
+  }
+  // Bands of some 64 rows, many more than the threads: how much a band holds varies
+  // (an alert, a row of buttons), and the threads share them out as they come free.
+  const int bands = workers_ ? std::max(1, target.height / 64) : 1;
   auto band = [&](int k) {
     const int top = target.height * k / bands, bottom = target.height * (k + 1) / bands;
     const Box rows{0, top, target.width, bottom - top};
@@ -185,7 +230,7 @@ void Canvas::run_commands() {
       }
     }
   };
-  if (workers_) workers_->run(band);
+  if (workers_) workers_->run(bands, band);
   else band(0);
 }
 
@@ -197,6 +242,8 @@ void Canvas::draw(Stage& stage, const Viewport& viewport, const Pixel_Buffer& ta
   ++draw_count_;
   has_clip_ = false;
   commands_.clear();
+  scaled_masks_used_ = 0;
+  zooms_ = stage.zooms();
   Frame_State top;
   draw_object(stage.root(), top);
   has_clip_ = false;
@@ -212,6 +259,12 @@ void Canvas::draw_object(const Object& o, const Frame_State& parent) {
   f.transform = parent.transform.then(Transform{o.x, o.y, o.x_scale, o.y_scale});
   f.alpha = parent.alpha * std::min(o.alpha, 1.f);
   if (f.alpha <= 0) return;
+  for (const Stage::Zoom& z : zooms_) {
+    if (z.object != &o) continue;
+    if (z.x_scale > 0) f.zoom_x *= std::fabs(o.x_scale) / z.x_scale;
+    if (z.y_scale > 0) f.zoom_y *= std::fabs(o.y_scale) / z.y_scale;
+    break;
+  }
 
   if (auto* g = dynamic_cast<const Group*>(&o)) {
     if (g->clip) {
@@ -356,8 +409,22 @@ void Canvas::run_mask(const Pixel_Buffer& target, const Box& area, const Text_Ma
     const std::uint8_t* s =
         mask.alpha.data() + static_cast<size_t>(box.y - at.y + row) * mask.width + (box.x - at.x);
     u32* d = target.row(box.y + row) + box.x;
-    for (int i = 0; i < box.w; ++i) {
-      if (s[i] == 0) continue;  // most of a line's box is between the glyphs: blending adds nothing there
+    // Eight pixels at a time: most of a line's box lies between and around the glyphs,
+    // where blending adds nothing, and passes over it at once; elsewhere the eight blend
+    // without a branch, side by side. Cover 0 leaves the (opaque) pixel as it was.
+    int i = 0;
+    for (; i + 8 <= box.w; i += 8) {
+      std::uint64_t eight;
+      std::memcpy(&eight, s + i, 8);
+      if (eight == 0) continue;
+      for (int k = 0; k < 8; ++k) {
+        u32 a = (s[i + k] * am) >> 8;
+        a += a >> 7;
+        d[i + k] = blend(d[i + k], src_rb, src_g, a);
+      }
+    }
+    for (; i < box.w; ++i) {
+      if (s[i] == 0) continue;
       u32 a = (s[i] * am) >> 8;
       a += a >> 7;
       d[i] = blend(d[i], src_rb, src_g, a);
@@ -370,9 +437,22 @@ void Canvas::draw_text(const Text& t, const Frame_State& f) {
   if (layout.lines.empty()) return;
   const float sy = std::fabs(f.transform.sy), sx = std::fabs(f.transform.sx);
   const float px_per_unit_y = vp_.scale * sy, px_per_unit_x = vp_.scale * sx;
-  const float pixel_size = t.font_size() * px_per_unit_y;
-  if (pixel_size < 0.5f || px_per_unit_x <= 0) return;
-  const float x_stretch = px_per_unit_x / px_per_unit_y;  // 1 unless scaled unevenly
+  if (t.font_size() * px_per_unit_y < 0.5f || px_per_unit_x <= 0) return;
+
+  // Inside a moving zoom the text is rasterised at the scale the move reaches, or at half
+  // of that, a quarter and so on, whichever is drawn at no less than half its size (below
+  // that, sampling would drop strokes). Those few pictures serve every step of the move.
+  const bool zooming = (std::fabs(f.zoom_x - 1) > 1e-4f || std::fabs(f.zoom_y - 1) > 1e-4f) && f.zoom_x > 0 &&
+                       f.zoom_y > 0;
+  float draw_x = 1, draw_y = 1;  // a mask pixel's size on the target
+  if (zooming) {
+    draw_x = f.zoom_x;
+    draw_y = f.zoom_y;
+    while (std::min(draw_x, draw_y) < 0.5f) draw_x *= 2, draw_y *= 2;
+  }
+  const float raster_y = px_per_unit_y / draw_y, raster_x = px_per_unit_x / draw_x;
+  const float pixel_size = t.font_size() * raster_y;
+  const float x_stretch = raster_x / raster_y;  // 1 unless scaled unevenly
 
   const Rect_F box = f.transform.apply(t.local_box());
   const float left = vp_.to_pixel_x(box.x), top = vp_.to_pixel_y(box.y);
@@ -383,16 +463,89 @@ void Canvas::draw_text(const Text& t, const Frame_State& f) {
   for (size_t i = 0; i < layout.lines.size(); ++i) {
     const Text_Mask* mask = text_mask(t.fonts(), t.font(), pixel_size, x_stretch, layout.lines[i].text);
     if (!mask) continue;
+    const float advance = mask->advance * draw_x;
     float x = left;
-    if (t.align == Text_Align::center) x = left + (box_w - mask->advance) / 2;
-    else if (t.align == Text_Align::right) x = left + box_w - mask->advance;
-    const int ix = static_cast<int>(std::lround(x));
-    const int iy = static_cast<int>(std::lround(top + static_cast<float>(i) * layout.line_height * px_per_unit_y));
+    if (t.align == Text_Align::center) x = left + (box_w - advance) / 2;
+    else if (t.align == Text_Align::right) x = left + box_w - advance;
+    const float y = top + static_cast<float>(i) * layout.line_height * px_per_unit_y;
+    int ix = static_cast<int>(std::lround(x));
+    int iy = static_cast<int>(std::lround(y));
+    if (zooming) {
+      // Placed to the fraction of a pixel, so that the text glides rather than steps.
+      ix = static_cast<int>(std::floor(x));
+      iy = static_cast<int>(std::floor(y));
+      mask = scaled_mask(*mask, x - static_cast<float>(ix), y - static_cast<float>(iy), draw_x, draw_y);
+    }
     if (t.embossed) {
       blit_mask(*mask, ix, iy - emboss, t.emboss_shadow, f.alpha);
       blit_mask(*mask, ix, iy + emboss, t.emboss_highlight, f.alpha);
     }
     blit_mask(*mask, ix, iy, t.color, f.alpha);
+  }
+}
+
+const Text_Mask* Canvas::scaled_mask(const Text_Mask& from, float fx, float fy, float sx, float sy) {
+  if (scaled_masks_used_ == scaled_masks_.size()) scaled_masks_.push_back(std::make_unique<Scaled_Mask>());
+  Scaled_Mask& s = *scaled_masks_[scaled_masks_used_++];
+  s.from = &from;
+  s.fx = fx;
+  s.fy = fy;
+  s.sx = sx;
+  s.sy = sy;
+  // Every pixel a source pixel's neighbourhood reaches, a pixel to spare on each side.
+  Text_Mask& m = s.mask;
+  m.left = static_cast<int>(std::floor(fx + static_cast<float>(from.left) * sx)) - 1;
+  m.top = static_cast<int>(std::floor(fy + static_cast<float>(from.top) * sy)) - 1;
+  m.width = static_cast<int>(std::ceil(fx + static_cast<float>(from.left + from.width) * sx)) + 1 - m.left;
+  m.height = static_cast<int>(std::ceil(fy + static_cast<float>(from.top + from.height) * sy)) + 1 - m.top;
+  m.line_height = static_cast<int>(std::lround(static_cast<float>(from.line_height) * sy));
+  m.advance = from.advance * sx;
+  if (from.width <= 0 || from.height <= 0) m.width = m.height = 0;  // nothing to sample: a line of spaces
+  m.alpha.resize(static_cast<size_t>(m.width) * static_cast<size_t>(m.height));  // filled by scale_mask_rows
+  return &m;
+}
+
+void Canvas::scale_mask_rows(Scaled_Mask& s, int y0, int y1) {
+  if (y0 >= y1) return;
+  const Text_Mask& from = *s.from;
+  Text_Mask& m = s.mask;
+  // A pixel's centre falls between two source pixels: their indices, clamped inside the
+  // source, and weights (0 ... 256 together), nothing for a neighbour outside it.
+  struct Tap {
+    int first, second;
+    u32 w_first, w_second;
+  };
+  auto tap = [](float at, int size) {
+    const float floor = std::floor(at);
+    int i = static_cast<int>(floor);
+    u32 w = static_cast<u32>(std::lround((at - floor) * 256));
+    if (w >= 256) ++i, w = 0;
+    Tap t{std::clamp(i, 0, size - 1), std::clamp(i + 1, 0, size - 1), 256 - w, w};
+    if (i < 0 || i >= size) t.w_first = 0;
+    if (i + 1 < 0 || i + 1 >= size) t.w_second = 0;
+    return t;
+  };
+  static thread_local std::vector<Tap> columns;
+  columns.resize(static_cast<size_t>(m.width));
+  for (int x = 0; x < m.width; ++x)
+    columns[static_cast<size_t>(x)] =
+        tap((static_cast<float>(m.left + x) + 0.5f - s.fx) / s.sx - static_cast<float>(from.left) - 0.5f, from.width);
+  for (int y = y0; y < y1; ++y) {
+    std::uint8_t* d = m.alpha.data() + static_cast<size_t>(y) * m.width;
+    const Tap v =
+        tap((static_cast<float>(m.top + y) + 0.5f - s.fy) / s.sy - static_cast<float>(from.top) - 0.5f, from.height);
+    if (v.w_first + v.w_second == 0) {
+      std::fill_n(d, m.width, 0);
+      continue;
+    }
+    const std::uint8_t* r0 = from.alpha.data() + static_cast<size_t>(v.first) * from.width;
+    const std::uint8_t* r1 = from.alpha.data() + static_cast<size_t>(v.second) * from.width;
+    for (int x = 0; x < m.width; ++x) {
+      const Tap& u = columns[static_cast<size_t>(x)];
+      const u32 top = r0[u.first] * u.w_first + r0[u.second] * u.w_second;
+      const u32 bottom = r1[u.first] * u.w_first + r1[u.second] * u.w_second;
+      d[x] = static_cast<std::uint8_t>((top * v.w_first + bottom * v.w_second + 32768) >> 16);
+    }
   }
 }
 
@@ -442,13 +595,25 @@ void Canvas::run_image(const Pixel_Buffer& target, const Box& area, const Pixel_
     if (white && am256 == 256) {
       // Drawn at full opacity, most pixels of artwork are either clear (nothing to do) or
       // solid (a copy); the blend gives exactly that for both, only slower.
-      for (int i = 0; i < box.w; ++i) {
-        const u32 p = s[i], pa = p >> 24;
-        if (pa == 0) continue;
-        if (pa == 255) {
-          d[i] = p;
+      // Eight pixels at a time: all clear, nothing to do; all solid, a copy; else the
+      // eight blend side by side without a branch (solid and clear ones come out the same).
+      int i = 0;
+      for (; i + 8 <= box.w; i += 8) {
+        u32 all = 0xff000000u, any = 0;
+        for (int k = 0; k < 8; ++k) all &= s[i + k], any |= s[i + k];
+        if ((any >> 24) == 0) continue;
+        if ((all >> 24) == 255) {
+          std::memcpy(d + i, s + i, 8 * sizeof(u32));
           continue;
         }
+        for (int k = 0; k < 8; ++k) {
+          const u32 p = s[i + k], pa = p >> 24;
+          d[i + k] = blend(d[i + k], p & 0xff00ffu, p & 0xff00u, pa + (pa >> 7));
+        }
+      }
+      for (; i < box.w; ++i) {
+        const u32 p = s[i], pa = p >> 24;
+        if (pa == 0) continue;
         d[i] = blend(d[i], p & 0xff00ffu, p & 0xff00u, pa + (pa >> 7));
       }
     } else if (white) {
@@ -585,8 +750,8 @@ const Pixel_Image* Canvas::scaled_frame(const std::string& path, const Pixel_Ima
     const Pixel_Buffer from = image.buffer(), to = made.pixels.buffer();
     // A large frame (a turn, a zoom) is scaled in bands of rows side by side as well.
     if (workers_ && static_cast<long>(w) * h >= 64 * 64) {
-      const int bands = workers_->bands();
-      workers_->run([&](int k) { scale_bilinear(from, xs, ys, to, h * k / bands, h * (k + 1) / bands); });
+      const int bands = std::max(1, std::min(h / 16, 4 * workers_->threads()));
+      workers_->run(bands, [&](int k) { scale_bilinear(from, xs, ys, to, h * k / bands, h * (k + 1) / bands); });
     } else {
       scale_bilinear(from, xs, ys, to, 0, h);
     }

@@ -5,7 +5,9 @@
 //
 // Everything is placed through a viewport (content units to pixels). Texts are
 // rasterised at their pixel size (font size x scale), never stretched from content
-// size, so they stay crisp on every screen; images use the "@2x"/"@4x" variant the
+// size, so they stay crisp on every screen (while a group's scale moves, its texts are
+// drawn scaled from pictures made at the largest scale of the move, until it settles);
+// images use the "@2x"/"@4x" variant the
 // viewport asks for, and a frame drawn at another size is scaled once and kept.
 
 #include <cstdint>
@@ -71,6 +73,14 @@ class Canvas {
     const Pixel_Image* image = nullptr;
     Box from;  // the part of the image
   };
+  // A line's mask scaled for one frame (a text in a moving zoom), sampled bilinearly in
+  // bands of its rows before the frame's commands run, then drawn as any mask.
+  struct Scaled_Mask {
+    const Text_Mask* from = nullptr;
+    float fx = 0, fy = 0;  // where the source's line box corner lands, from this one's
+    float sx = 1, sy = 1;  // a source pixel's size here
+    Text_Mask mask;
+  };
   class Workers;
 
   void draw_object(const Object& o, const Frame_State& parent);
@@ -84,6 +94,8 @@ class Canvas {
   const Text_Mask* text_mask(Font_Registry& fonts, const std::string& font, float pixel_size, float x_stretch,
                              const std::string& text);
   void blit_mask(const Text_Mask& mask, int x, int y, const Color& c, float alpha);
+  const Text_Mask* scaled_mask(const Text_Mask& from, float fx, float fy, float sx, float sy);
+  static void scale_mask_rows(Scaled_Mask& s, int y0, int y1);
   // The decoded image of a file; null when it could not be read (remembered, not retried).
   const Pixel_Image* image(const std::string& path);
   const Pixel_Image* scaled_frame(const std::string& path, const Pixel_Image& image, const Box& src, int w, int h);
@@ -105,6 +117,9 @@ class Canvas {
   std::uint64_t draw_count_ = 0;
   std::vector<Command> commands_;
   std::vector<bool> skip_;  // hidden under a later opaque fill
+  std::vector<Stage::Zoom> zooms_;  // of this frame
+  std::vector<std::unique_ptr<Scaled_Mask>> scaled_masks_;  // the first scaled_masks_used_ are this frame's
+  size_t scaled_masks_used_ = 0;
   std::unique_ptr<Workers> workers_;  // none where threads are not available
   Glyph_Cache glyphs_;
   std::map<std::tuple<std::uint64_t, std::int32_t, std::int32_t, std::string>, Cached_Text> texts_;  // face, sizes, text

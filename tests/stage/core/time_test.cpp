@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "stage/core/easing.h"
 #include "stage/core/stage.h"
 
@@ -161,6 +163,34 @@ TEST_F(TimeTest, OwnedTimersEndWithTheirOwner) {
   stage.new_rect(stage.root(), 0, 0, 1, 1)->remove_self();
   stage.advance(100);
   EXPECT_EQ(free_runs, 1);
+}
+
+TEST_F(TimeTest, ZoomsNameTheLargestScaleOfEveryMovingScale) {
+  auto growing = stage.new_rect(stage.root(), 0, 0, 5, 5);
+  growing->x_scale = growing->y_scale = 0.01f;
+  stage.transition_to(growing, {.x_scale = 1.f, .y_scale = 1.f, .time = 300, .easing = Easing::out_back});
+  auto shrinking = stage.new_rect(stage.root(), 0, 0, 5, 5);
+  shrinking->y_scale = 0.75f;
+  stage.transition_to(shrinking, {.x_scale = -0.5f, .time = 300});  // a flip, and one axis alone
+  auto moving = stage.new_rect(stage.root(), 0, 0, 5, 5);
+  stage.transition_to(moving, {.x = 100.f, .alpha = 0.5f, .time = 300});
+  auto waiting = stage.new_rect(stage.root(), 0, 0, 5, 5);
+  stage.transition_to(waiting, {.x_scale = 2.f, .y_scale = 2.f, .time = 100, .delay = 200});
+  auto reach = [&](const Object* o) -> std::optional<std::pair<float, float>> {
+    for (const Stage::Zoom& z : stage.zooms())
+      if (z.object == o) return std::pair{z.x_scale, z.y_scale};
+    return std::nullopt;
+  };
+  stage.advance(100);
+  EXPECT_EQ(reach(growing.get()), std::pair(1.f, 1.f));  // from 0.01 to 1, whatever it overshoots
+  EXPECT_EQ(reach(shrinking.get()), std::pair(1.f, 0.75f));
+  EXPECT_FALSE(reach(moving.get()));
+  EXPECT_FALSE(reach(waiting.get()));  // not begun
+  stage.advance(150);
+  EXPECT_EQ(reach(waiting.get()), std::pair(2.f, 2.f));
+  stage.advance(100);
+  EXPECT_FALSE(reach(growing.get()));  // ended
+  EXPECT_TRUE(stage.zooms().empty());
 }
 
 // The host asks after every update whether to draw, and whether it may sleep.

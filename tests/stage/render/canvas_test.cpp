@@ -273,6 +273,92 @@ TEST_F(Canvas_Test, TextTexturesNoLongerDrawnAreReleased) {
   EXPECT_EQ(host->canvas()->cached_texts(), 3u);
 }
 
+// A group zooming as an alert does: an embossed title and a wrapped message about its centre.
+Ref<Group> zooming_panel(Stage& stage, float scale) {
+  auto back = stage.new_rect(stage.root(), 0, 0, 320, 480);
+  back->set_anchor(0, 0);
+  back->fill = {0.2f, 0.2f, 0.2f, 1};
+  auto g = stage.new_group(stage.root());
+  g->set_position(160, 240);
+  g->x_scale = g->y_scale = scale;
+  auto title = stage.new_text(*g, "Please Try Again", 0, -40, "Inter-Black", 22, 0, Text_Align::center);
+  title->color = {0.1f, 0.7f, 1, 1};
+  title->embossed = true;
+  title->emboss_shadow = {0, 0, 0, 1};
+  title->emboss_highlight = {0.5f, 0.5f, 0.5f, 1};
+  auto message = stage.new_text(*g, "All inputs are required. Make a selection for every input.", 0, 20,
+                                "Inter-Medium", 15, 260, Text_Align::center);
+  message->color = white;
+  return g;
+}
+
+struct Ink_Box {
+  int x, y, w, h;
+};
+
+// The box of the bright ink (the message's white) in a frame.
+Ink_Box ink_box(const Pixel_Image& frame) {
+  int l = frame.width(), t = frame.height(), r = -1, b = -1;
+  for (int y = 0; y < frame.height(); ++y)
+    for (int x = 0; x < frame.width(); ++x)
+      if (frame.at(x, y).g >= 160 && frame.at(x, y).r >= 160) {
+        l = std::min(l, x), t = std::min(t, y), r = std::max(r, x), b = std::max(b, y);
+      }
+  return {l, t, r - l + 1, b - t + 1};
+}
+
+int differing_pixels(const Pixel_Image& a, const Pixel_Image& b) {
+  int n = 0;
+  for (int y = 0; y < a.height(); ++y)
+    for (int x = 0; x < a.width(); ++x) n += !(a.at(x, y) == b.at(x, y));
+  return n;
+}
+
+TEST_F(Canvas_Test, ZoomingTextsAreDrawnFromAFewRastersAndSettleOnTheExactPicture) {
+  zooming_panel(stage(), 1);
+  const Pixel_Image settled = *host->render();
+  const std::uint64_t one_picture = host->canvas()->glyphs().rasterised();
+  ASSERT_GT(one_picture, 20u);
+
+  // A second's zoom from nearly nothing, overshooting as alerts do: a new size every frame.
+  make(1080, 1920);
+  auto g = zooming_panel(stage(), 0.01f);
+  stage().transition_to(g, {.x_scale = 1.f, .y_scale = 1.f, .time = 1000, .easing = Easing::out_back});
+  for (int frame = 0; frame < 70; ++frame) {
+    host->advance(Stage::frame_ms);
+    host->render();
+  }
+  ASSERT_FALSE(stage().transitioning(g.get()));
+  // The settled size and the few halvings below it; not one set of glyphs per frame.
+  EXPECT_LE(host->canvas()->glyphs().rasterised(), 8 * one_picture);
+  EXPECT_EQ(differing_pixels(*host->render(), settled), 0);
+}
+
+TEST_F(Canvas_Test, AZoomingTextOnItsWayShowsWhereAndAsLargeAsAStillOne) {
+  struct Case {
+    float from, to, progress;
+  };
+  // Shrinking, shrinking past half the largest scale (drawn from a halved raster), growing.
+  for (const Case c : {Case{1, 0.5f, 0.5f}, Case{1, 0.1f, 0.75f}, Case{0.5f, 1.2f, 0.8f}}) {
+    const float scale = c.from + (c.to - c.from) * c.progress;
+    zooming_panel(stage(), scale);
+    const Ink_Box still = ink_box(*host->render());
+    ASSERT_GT(still.w, 100) << scale;
+
+    make(1080, 1920);
+    auto g = zooming_panel(stage(), c.from);
+    stage().transition_to(g, {.x_scale = c.to, .y_scale = c.to, .time = 1000});
+    host->advance(1000 * c.progress);
+    ASSERT_NEAR(g->x_scale, scale, 1e-3) << scale;
+    const Ink_Box moving = ink_box(*host->render());
+    EXPECT_NEAR(moving.x, still.x, 2) << scale;
+    EXPECT_NEAR(moving.y, still.y, 2) << scale;
+    EXPECT_NEAR(moving.w, still.w, 3) << scale;
+    EXPECT_NEAR(moving.h, still.h, 3) << scale;
+    make(1080, 1920);
+  }
+}
+
 // A sheet of two 10 x 10 frames: red and blue at 1x, green and white at 2x.
 std::shared_ptr<const Image_Sheet> write_sheet(const std::filesystem::path& dir) {
   auto save = [](const std::filesystem::path& p, int scale, std::uint32_t left, std::uint32_t right) {
