@@ -1,7 +1,8 @@
 # The WebAssembly build, configured with emcmake (scripts/web.sh): the program as
 # velmora.js and velmora.wasm with its assets packed in velmora.data, shown by the page
 # in web/. Only emscripten's own C/C++ and JavaScript libraries are used, never its
-# ports (no -sUSE_* option): nothing is downloaded.
+# ports (no -sUSE_* option): nothing is downloaded. With VELMORA_WEB_THREADS (a build
+# folder of its own) the same program is velmora-mt.js, drawing on threads.
 
 # nlohmann-json is header-only. Its folder alone is copied onto the include path: the
 # system's include folder holds the host's C library, which must not be seen here.
