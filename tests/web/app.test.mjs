@@ -97,7 +97,9 @@ for (const program of ['velmora', 'velmora-mt']) describe(`Velmora (${program}) 
     assert.equal((await screen(page)).flags.Results_Window_Active, true);
     await page.goBack();
     await waitFor(page, (s) => s.flags.Results_Window_Active === false, 'the results window to close');
-    assert.ok((await screen(page)).texts.some((t) => t.text === 'Conductor Material'), 'the form is there');
+    // The form is there: its top label comes into view a moment after the window's flag
+    // clears (later on a busy machine), so it is waited for, not looked for at once.
+    await waitForText(page, 'Conductor Material');
     assert.equal(new URL(page.url()).origin, new URL(server.url).origin);
 
     await page.goBack();  // the calculation goes back to the home list
