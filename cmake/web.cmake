@@ -1,7 +1,8 @@
 # The WebAssembly build, configured with emcmake (scripts/web.sh): the program as
 # velmora.js and velmora.wasm with its assets packed in velmora.data, shown by the page
 # in web/. Only emscripten's own C/C++ and JavaScript libraries are used, never its
-# ports (no -sUSE_* option): nothing is downloaded.
+# ports (no -sUSE_* option): nothing is downloaded. With VELMORA_WEB_THREADS (a build
+# folder of its own) the same program is velmora-mt.js, drawing on threads.
 
 # nlohmann-json is header-only. Its folder alone is copied onto the include path: the
 # system's include folder holds the host's C library, which must not be seen here.
@@ -18,6 +19,26 @@ add_library(nlohmann_json::nlohmann_json ALIAS nlohmann_json)
 # loops are vectorised as they are natively.
 add_compile_options(-msimd128)
 
+# The threaded build (a build folder of its own, scripts/web.sh): every object with
+# -pthread, so the canvas draws its bands on workers where the page is cross-origin
+# isolated. Its programs take the suffix -mt; their asset package is the same bytes
+# as the single-threaded one's, and the page loads one copy for both.
+option(VELMORA_WEB_THREADS "Build the web programs with threads (-pthread)" OFF)
+set(VELMORA_WEB_SUFFIX "")
+set(VELMORA_WEB_LINK_OPTIONS -sALLOW_MEMORY_GROWTH=1 -sENVIRONMENT=web)
+if(VELMORA_WEB_THREADS)
+  add_compile_options(-pthread)
+  set(VELMORA_WEB_SUFFIX "-mt")
+  # Every canvas has three helpers, and two canvases can be alive at once (the page's,
+  # and a script's run on its own host): the workers for all six are made before main
+  # runs, since a worker made later starts only once the main thread yields, which a
+  # frame waiting for its bands never does. The memory starts large enough for a
+  # phone's frames, so it seldom grows: growing shared memory makes every view of it
+  # in JavaScript stale until checked again.
+  set(VELMORA_WEB_LINK_OPTIONS -pthread -sPTHREAD_POOL_SIZE=6 -sINITIAL_MEMORY=134217728 -sALLOW_MEMORY_GROWTH=1
+      -sENVIRONMENT=web,worker)
+endif()
+
 # The assets are packed under /assets; the program, which runs in the folder /, finds
 # them there as "assets".
 
@@ -27,7 +48,7 @@ function(velmora_web_program target)
   file(GLOB_RECURSE packed CONFIGURE_DEPENDS "${assets}/fonts/*" "${assets}/images/*.png" "${assets}/images/*.json"
        "${assets}/languages/*" "${assets}/themes/*" "${assets}/config.json")
   target_link_options(${target} PRIVATE
-    -sALLOW_MEMORY_GROWTH=1 -sENVIRONMENT=web -sFORCE_FILESYSTEM=1
+    ${VELMORA_WEB_LINK_OPTIONS} -sFORCE_FILESYSTEM=1
     "--js-library=${CMAKE_SOURCE_DIR}/src/stage/web/web_library.js"
     "SHELL:--preload-file ${assets}/fonts@/assets/fonts"
     "SHELL:--preload-file ${assets}/images@/assets/images"
@@ -37,5 +58,6 @@ function(velmora_web_program target)
     "SHELL:--preload-file ${assets}/themes@/assets/themes"
     "SHELL:--preload-file ${assets}/config.json@/assets/config.json")
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${packed} "${CMAKE_SOURCE_DIR}/src/stage/web/web_library.js")
-  set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}")
+  set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}"
+                        OUTPUT_NAME "${target}${VELMORA_WEB_SUFFIX}")
 endfunction()

@@ -11,6 +11,8 @@ status=0
 ./build/velmora_long_names 20 || status=1
 ./build/velmora_long_names 10000 || status=1
 bash scripts/web.sh >/dev/null
-NODE_PATH="${NODE_PATH:-/usr/share/nodejs}" cmake --build build-web --target velmora_frame_time -j"$(nproc)" >/dev/null
+for dir in build-web build-web-mt; do
+  NODE_PATH="${NODE_PATH:-/usr/share/nodejs}" cmake --build "$dir" --target velmora_frame_time -j"$(nproc)" >/dev/null
+done
 node bench/web/bench.mjs || status=1
 exit $status

@@ -1,7 +1,13 @@
-// The page around the application (velmora.js, a WebAssembly build): the canvas sized to
-// the viewport times the device pixel ratio, pointers as touches, the browser's back as
-// the application's back key, an HTML input over the application's text field, and the
-// loop on animation frames that sleeps while nothing moves.
+// The page around the application (a WebAssembly build): the canvas sized to the viewport
+// times the device pixel ratio, pointers as touches, the browser's back as the
+// application's back key, an HTML input over the application's text field, and the loop
+// on animation frames that sleeps while nothing moves.
+//
+// The application comes as two programs from the same sources: velmora-mt.js draws each
+// frame in bands on threads, which needs memory shared with workers, and so a page that
+// is cross-origin isolated (the service worker serves the site with the headers for it);
+// velmora.js draws on the page's thread alone and runs anywhere. Both read one asset
+// package, velmora.data.
 'use strict';
 
 (function () {
@@ -14,7 +20,10 @@
   let started = false, ended = false;
   let frameRequested = false, wakeTimer = 0;
   let atBase = false;       // the history stands on our base entry (back was just pressed)
+  let below = 0;            // entries of ours under the base that this document cannot reach
   let fieldShown = false;
+  let frameCopy = null;     // the frame's pixels out of shared memory, kept between frames
+  const program = self.crossOriginIsolated === true && typeof SharedArrayBuffer === 'function' ? 'velmora-mt' : 'velmora';
   const fontsLoaded = new Set();
   const fingers = new Map();  // pointerId -> touch id
 
@@ -65,7 +74,15 @@
         context = null;
       }
       if (!context) context = canvas.getContext('2d', {alpha: false});
-      context.putImageData(new ImageData(pixels, width, height), 0, 0);
+      if (pixels.buffer instanceof ArrayBuffer) {
+        context.putImageData(new ImageData(pixels, width, height), 0, 0);  // a view of the heap, no copy
+      } else {
+        // An ImageData never stands on shared memory: the frame is copied into pixels of
+        // its own, made again only when the size changes.
+        if (!frameCopy || frameCopy.width !== width || frameCopy.height !== height) frameCopy = new ImageData(width, height);
+        frameCopy.data.set(pixels);
+        context.putImageData(frameCopy, 0, 0);
+      }
       if (velmora.firstFrameAt === null) {
         velmora.firstFrameAt = performance.now();
         resolveReady();
@@ -111,7 +128,7 @@
       ended = true;
       host.hideField();
       showNotice('Velmora is closed.', true);
-      history.go(atBase ? -1 : -2);
+      history.go((atBase ? -1 : -2) - below);
     },
   };
 
@@ -129,6 +146,7 @@
   let resolveReady;
   const velmora = window.velmora = {
     ready: new Promise((resolve) => { resolveReady = resolve; }),
+    program,             // the program running: 'velmora-mt' (threads) or 'velmora'
     firstFrameAt: null,  // performance.now() when the first frame was shown
     opened: [],          // addresses handed to the browser (mail, pages), in order
     dump: () => Module.UTF8ToString(Module._velmora_dump()),
@@ -224,7 +242,7 @@
     atBase = true;
     back();
     if (!ended) {
-      history.pushState({velmora: 'top'}, '');
+      history.pushState({velmora: 'top', below}, '');
       atBase = false;
     }
   });
@@ -235,10 +253,20 @@
     }
   });
   function guardHistory() {
-    const state = history.state && history.state.velmora;
-    if (state === 'top') return;  // a reload: the guard is in place
-    if (state !== 'base') history.replaceState({velmora: 'base'}, '');
-    history.pushState({velmora: 'top'}, '');
+    const state = history.state || {};
+    if (state.velmora === 'top') {  // a reload: the guard is in place
+      below = state.below || 0;
+      return;
+    }
+    // A reload that first makes the page cross-origin isolated (the service worker now
+    // serves it) opens it in a new browsing context group: the browser drops the entry's
+    // state, and our entries before it belong to the old document, which back would load
+    // anew. This entry becomes the base of a new guard, and leaving skips the old one.
+    const navigation = performance.getEntriesByType('navigation')[0];
+    if (state.velmora === 'base') below = state.below || 0;
+    else below = navigation && navigation.type === 'reload' ? 1 : 0;
+    if (state.velmora !== 'base') history.replaceState({velmora: 'base', below}, '');
+    history.pushState({velmora: 'top', below}, '');
   }
 
   // ---------------------------------------------------------------- start
@@ -247,6 +275,8 @@
     host: host,
     print: (text) => console.log(text),
     printErr: (text) => console.warn(text),
+    // Both programs read the one asset package.
+    locateFile: (file, prefix) => prefix + (file.endsWith('.data') ? 'velmora.data' : file),
     onAbort: () => {
       ended = true;
       showNotice('Velmora could not start in this browser.', true);
@@ -257,6 +287,12 @@
       wake();
     }],
   };
+
+  const script = document.createElement('script');
+  script.src = program + '.js';
+  script.async = true;
+  script.onerror = () => Module.onAbort();
+  document.body.appendChild(script);
 
   // Keep the documents when the phone runs short of space.
   if (navigator.storage && navigator.storage.persist) navigator.storage.persist().catch(() => {});

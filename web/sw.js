@@ -2,6 +2,11 @@
 // the list of files and a version made from their contents; a new version fills a new
 // cache, and once it takes over the old cache is deleted whole, so a page is never
 // served a mixture of two versions.
+//
+// Everything it serves carries the headers that make the page cross-origin isolated, so
+// that the page it controls (from the second visit on, and offline) can share memory with
+// workers and runs the threaded program. Every file of the site is of its own origin, so
+// nothing it loads is refused for them.
 'use strict';
 
 const VERSION = '@VERSION@';
@@ -26,6 +31,14 @@ self.addEventListener('fetch', (event) => {
   event.respondWith(caches.open(CACHE).then(async (cache) => {
     const hit = await cache.match(request, {ignoreSearch: true}) ||
                 (request.mode === 'navigate' ? await cache.match('./') : undefined);
-    return hit || fetch(request);
+    return isolated(hit || await fetch(request));
   }));
 });
+
+function isolated(response) {
+  if (response.type === 'opaqueredirect' || response.status === 0) return response;
+  const headers = new Headers(response.headers);
+  headers.set('Cross-Origin-Opener-Policy', 'same-origin');
+  headers.set('Cross-Origin-Embedder-Policy', 'require-corp');
+  return new Response(response.body, {status: response.status, statusText: response.statusText, headers});
+}

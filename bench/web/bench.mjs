@@ -1,7 +1,8 @@
 // Benchmarks of the web build, in the system's headless Chromium, beside the native
 // build where there is one to compare with:
 //   - frame time of the calculation flows (bench/frame_time.cpp), WebAssembly against
-//     native, as a ratio (goal: at most 2x);
+//     native, as a ratio (goal: at most 2x), for the single-threaded build and for the
+//     threaded one (build-web-mt/) in a cross-origin isolated page;
 //   - the site's size as served, gzip-compressed (goal: under 3 MB);
 //   - time from the page's start to its first drawn frame, first visit and from the
 //     service worker's cache (goal: under 1 s);
@@ -34,20 +35,25 @@ function nativeFlows() {
   return parseFlows(run.stdout.split('\n'));
 }
 
-async function webFlows() {
+// The flows in the browser: the single-threaded build, or the threaded one (built in
+// build-web-mt/) in a page its server makes cross-origin isolated.
+async function webFlows(threaded) {
   // The bench page beside the program built for the browser.
+  const build = threaded ? `${buildWeb}-mt` : buildWeb;
+  const name = threaded ? 'velmora_frame_time-mt' : 'velmora_frame_time';
   const folder = fs.mkdtempSync(path.join(buildWeb, 'bench-'));
-  for (const f of ['velmora_frame_time.js', 'velmora_frame_time.wasm', 'velmora_frame_time.data']) {
-    fs.copyFileSync(path.join(buildWeb, f), path.join(folder, f));
+  for (const f of ['.js', '.wasm', '.data', ...(threaded ? ['.worker.js'] : [])]) {
+    fs.copyFileSync(path.join(build, name + f), path.join(folder, name + f));
   }
   fs.copyFileSync(path.join(root, 'bench', 'web', 'frame_time.html'), path.join(folder, 'index.html'));
-  const server = await serve(folder);
+  const server = await serve(folder, {isolated: threaded});
   const browser = await launch({isMobile: false, hasTouch: false, viewport: {width: 800, height: 600},
                                 deviceScaleFactor: 1});
   try {
     const page = browser.context.pages()[0] || await browser.context.newPage();
-    await page.goto(server.url, {timeout: 240000});  // the flows run inside the page's start
+    await page.goto(`${server.url}?program=${name}`, {timeout: 240000});  // the flows run inside the page's start
     await page.waitForFunction(() => window.done !== null, null, {timeout: 240000, polling: 500});
+    if (threaded && !(await page.evaluate(() => window.isolated))) throw new Error('the bench page is not isolated');
     return parseFlows(await page.evaluate(() => window.lines));
   } finally {
     await browser.close();
@@ -76,7 +82,7 @@ async function startAndIdle() {
   const browser = await launch();
   try {
     const page = await open(browser.context, server.url);
-    const first = await page.evaluate(() => window.velmora.firstFrameAt);
+    const [first, firstProgram] = await page.evaluate(() => [window.velmora.firstFrameAt, window.velmora.program]);
     // Idle on the terms (a timer polls there) and on the home list.
     const idle = async () => {
       // A transition waiting out its delay is not "animating" yet: let every start-up
@@ -99,8 +105,22 @@ async function startAndIdle() {
     await page.waitForFunction(() => navigator.serviceWorker.controller !== null);
     await page.reload();
     await page.waitForFunction(() => window.velmora && window.velmora.firstFrameAt !== null);
-    const cached = await page.evaluate(() => window.velmora.firstFrameAt);
-    return {first, cached, idleTerms, idleHome};
+    const [cached, cachedProgram] = await page.evaluate(() => [window.velmora.firstFrameAt, window.velmora.program]);
+    return {first, firstProgram, cached, cachedProgram, idleTerms, idleHome};
+  } finally {
+    await browser.close();
+    await server.close();
+  }
+}
+
+// The first frame of a first visit to a host that sends the isolation headers itself:
+// the threaded program from the start.
+async function firstFrameIsolated() {
+  const server = await serve(site, {isolated: true});
+  const browser = await launch();
+  try {
+    const page = await open(browser.context, server.url);
+    return await page.evaluate(() => [window.velmora.firstFrameAt, window.velmora.program]);
   } finally {
     await browser.close();
     await server.close();
@@ -109,31 +129,40 @@ async function startAndIdle() {
 
 const fmt = (n) => n.toFixed(2);
 const native = nativeFlows();
-const web = await webFlows();
-console.log('Frame time of the calculation flows at 1080 x 1920 (update + draw), WebAssembly / native:');
-console.log(`${'flow'.padEnd(34)} ${'native median'.padStart(13)} ${'web median'.padStart(11)} ${'ratio'.padStart(6)}` +
-            ` ${'native slowest'.padStart(14)} ${'web slowest'.padStart(12)}`);
-for (const w of web) {
-  const n = native.find((f) => f.name === w.name);
-  if (!n) continue;
-  console.log(`${w.name.padEnd(34)} ${fmt(n.median).padStart(13)} ${fmt(w.median).padStart(11)} ` +
-              `${fmt(w.median / n.median).padStart(6)} ${fmt(n.slowest).padStart(14)} ${fmt(w.slowest).padStart(12)}`);
+const builds = [['single-threaded', await webFlows(false)], ['threaded', await webFlows(true)]];
+for (const [label, web] of builds) {
+  console.log(`Frame time of the calculation flows at 1080 x 1920 (update + draw), WebAssembly ${label} / native:`);
+  console.log(`${'flow'.padEnd(34)} ${'native median'.padStart(13)} ${'web median'.padStart(11)} ${'ratio'.padStart(6)}` +
+              ` ${'native p99'.padStart(10)} ${'web p99'.padStart(8)}` +
+              ` ${'native slowest'.padStart(14)} ${'web slowest'.padStart(12)}`);
+  const p99 = (f) => (f.p99 === undefined ? '-' : fmt(f.p99));
+  for (const w of web) {
+    const n = native.find((f) => f.name === w.name);
+    if (!n) continue;
+    console.log(`${w.name.padEnd(34)} ${fmt(n.median).padStart(13)} ${fmt(w.median).padStart(11)} ` +
+                `${fmt(w.median / n.median).padStart(6)} ${p99(n).padStart(10)} ${p99(w).padStart(8)} ` +
+                `${fmt(n.slowest).padStart(14)} ${fmt(w.slowest).padStart(12)}`);
+  }
+  const measured = web.filter((w) => w.name !== 'start to home list' && native.some((n) => n.name === w.name));
+  const sum = (list, key) => list.reduce((a, f) => a + f[key] * f.frames, 0) / list.reduce((a, f) => a + f.frames, 0);
+  const nativeMean = sum(measured.map((w) => native.find((n) => n.name === w.name)), 'median');
+  const webMean = sum(measured, 'median');
+  const slowest = (list) => Math.max(...list.map((f) => f.slowest));
+  console.log(`frame time ratio (web ${label} / native, frame-weighted medians of the flows): ` +
+              `${fmt(webMean / nativeMean)}x (${fmt(webMean)} ms / ${fmt(nativeMean)} ms; goal <= 2x)`);
+  console.log(`slowest frame of the flows: web ${label} ${fmt(slowest(measured))} ms, native ` +
+              `${fmt(slowest(measured.map((w) => native.find((n) => n.name === w.name))))} ms`);
 }
-const measured = web.filter((w) => w.name !== 'start to home list' && native.some((n) => n.name === w.name));
-const sum = (list, key) => list.reduce((a, f) => a + f[key] * f.frames, 0) / list.reduce((a, f) => a + f.frames, 0);
-const nativeMean = sum(measured.map((w) => native.find((n) => n.name === w.name)), 'median');
-const webMean = sum(measured, 'median');
-const slowest = (list) => Math.max(...list.map((f) => f.slowest));
-console.log(`frame time ratio (web / native, frame-weighted medians of the flows): ${fmt(webMean / nativeMean)}x ` +
-            `(${fmt(webMean)} ms / ${fmt(nativeMean)} ms; goal <= 2x)`);
-console.log(`slowest frame of the flows: web ${fmt(slowest(measured))} ms, native ` +
-            `${fmt(slowest(measured.map((w) => native.find((n) => n.name === w.name))))} ms`);
 
 const size = siteSize();
 console.log(`site size: ${(size.raw / 1e6).toFixed(2)} MB, ${(size.gzip / 1e6).toFixed(2)} MB gzip-compressed ` +
             '(goal < 3 MB)');
 const start = await startAndIdle();
-console.log(`first frame: ${Math.round(start.first)} ms after the page's start on a first visit, ` +
-            `${Math.round(start.cached)} ms from the service worker's cache (goal < 1000 ms)`);
+console.log(`first frame: ${Math.round(start.first)} ms after the page's start on a first visit ` +
+            `(${start.firstProgram}), ${Math.round(start.cached)} ms from the service worker's cache ` +
+            `(${start.cachedProgram}) (goal < 1000 ms)`);
+const [isolatedFirst, isolatedProgram] = await firstFrameIsolated();
+console.log(`first frame on a first visit to a host sending the isolation headers: ${Math.round(isolatedFirst)} ms ` +
+            `(${isolatedProgram})`);
 console.log(`frames drawn in 2 s with nothing moving: ${start.idleTerms} on the terms, ${start.idleHome} on the ` +
             'home list (goal 0)');

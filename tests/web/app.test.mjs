@@ -5,13 +5,13 @@ import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
-import {after, before, describe, test} from 'node:test';
+import {after, afterEach, before, describe, test} from 'node:test';
 
 import {launch, nativeCalc, nativeScript, open, phone, ready, root, screen, serve, tapBar, tapText, waitFor,
-        waitForText} from './support.mjs';
+        waitForText, withoutIsolation} from './support.mjs';
 
-const shots = path.join(root, 'build-web', 'shots');
-fs.mkdirSync(shots, {recursive: true});
+// Screenshots of each program, in a folder of its own: they look the same.
+let shots;
 
 const rating = '75°C (167°F) NEC 310.15(B)16';
 const resultsHeader = 'Conductor Ampacity\n\nResults: ';
@@ -46,12 +46,23 @@ async function ampacityResults(page, {firstTime = false} = {}) {
   return waitFor(page, (s) => s.texts.find((t) => t.text.startsWith(resultsHeader)), 'the results');
 }
 
-describe('Velmora in a browser held as a phone', () => {
+// Each program runs every flow: the threaded one in a page its server makes cross-origin
+// isolated, the single-threaded one in a browser that never shares memory (the page
+// sees no isolation, even once the service worker serves it).
+for (const program of ['velmora', 'velmora-mt']) describe(`Velmora (${program}) in a browser held as a phone`, () => {
   let server, browser, page;
   before(async () => {
-    server = await serve();
+    shots = path.join(root, 'build-web', 'shots', program);
+    fs.mkdirSync(shots, {recursive: true});
+    server = await serve(undefined, {isolated: program === 'velmora-mt'});
     browser = await launch();
+    if (program === 'velmora') await withoutIsolation(browser.context);
     page = await open(browser.context, server.url);
+  });
+  afterEach(async () => {
+    if (page && !page.isClosed() && page.url() !== 'about:blank') {
+      assert.equal(await page.evaluate(() => window.velmora.program), program);
+    }
   });
   after(async () => {
     await browser?.close();
@@ -86,7 +97,9 @@ describe('Velmora in a browser held as a phone', () => {
     assert.equal((await screen(page)).flags.Results_Window_Active, true);
     await page.goBack();
     await waitFor(page, (s) => s.flags.Results_Window_Active === false, 'the results window to close');
-    assert.ok((await screen(page)).texts.some((t) => t.text === 'Conductor Material'), 'the form is there');
+    // The form is there: its top label comes into view a moment after the window's flag
+    // clears (later on a busy machine), so it is waited for, not looked for at once.
+    await waitForText(page, 'Conductor Material');
     assert.equal(new URL(page.url()).origin, new URL(server.url).origin);
 
     await page.goBack();  // the calculation goes back to the home list

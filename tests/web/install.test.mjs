@@ -14,14 +14,17 @@ function pngSize(file) {
   return `${data.readUInt32BE(16)}x${data.readUInt32BE(20)}`;
 }
 
-test('Chromium finds the site installable, with icons of the sizes its manifest gives', async () => {
+// Also when the host sends the isolation headers: the manifest and icons are of the
+// site's own origin, which they allow.
+for (const isolated of [false, true]) test('Chromium finds the site installable, with icons of the sizes its ' +
+                                          `manifest gives (${isolated ? 'isolated' : 'not isolated'})`, async () => {
   const manifest = JSON.parse(fs.readFileSync(path.join(site, 'manifest.webmanifest'), 'utf8'));
   assert.equal(manifest.display, 'standalone');
   const purposes = manifest.icons.map((icon) => `${icon.sizes} ${icon.purpose}`);
   for (const wanted of ['192x192 any', '512x512 any', '512x512 maskable']) assert.ok(purposes.includes(wanted), wanted);
   for (const icon of manifest.icons) assert.equal(pngSize(path.join(site, icon.src)), icon.sizes, icon.src);
 
-  const server = await serve();
+  const server = await serve(undefined, {isolated});
   const browser = await launch();
   try {
     const page = await open(browser.context, server.url);

@@ -7,9 +7,12 @@ import {test} from 'node:test';
 
 import {launch, open, root, serve, tapPoint, tapText, waitFor, waitForText} from './support.mjs';
 
-test('the website of Contact Us opens in a new tab with noopener', async () => {
+// In a page that is not isolated (the single-threaded program), and in one that is (the
+// threaded one): a new tab with noopener is allowed either way.
+for (const isolated of [false, true]) test(`the website of Contact Us opens in a new tab with noopener ` +
+                                          `(${isolated ? 'isolated' : 'not isolated'})`, async () => {
   const config = JSON.parse(fs.readFileSync(path.join(root, 'assets', 'config.json'), 'utf8'));
-  const server = await serve();
+  const server = await serve(undefined, {isolated});
   const browser = await launch();
   try {
     // The tabs it asks for are recorded, not opened: nothing leaves this machine.
@@ -32,6 +35,7 @@ test('the website of Contact Us opens in a new tab with noopener', async () => {
       .then((h) => h.jsonValue());
     assert.deepEqual(tabs, [[config.Contact_Website_Link, '_blank', 'noopener,noreferrer']]);
     assert.equal(await page.evaluate(() => window.velmora.opened.at(-1)), config.Contact_Website_Link);
+    assert.equal(await page.evaluate(() => window.velmora.program), isolated ? 'velmora-mt' : 'velmora');
   } finally {
     await browser.close();
     await server.close();

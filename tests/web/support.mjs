@@ -36,8 +36,14 @@ const types = {
   '.png': 'image/png', '.svg': 'image/svg+xml',
 };
 
-// Serves a folder on 127.0.0.1 at a free port; resolves to {url, close, requests}.
-export function serve(folder = site) {
+// The headers that make a page cross-origin isolated, as a host may send them.
+export const isolationHeaders = {'Cross-Origin-Opener-Policy': 'same-origin',
+                                 'Cross-Origin-Embedder-Policy': 'require-corp'};
+
+// Serves a folder on 127.0.0.1 at a free port; resolves to {url, close, requests}. Told
+// `isolated`, every response carries the isolation headers (the page runs the threaded
+// program from its first visit).
+export function serve(folder = site, {isolated = false} = {}) {
   const requests = [];
   const server = http.createServer((request, response) => {
     const name = decodeURIComponent(new URL(request.url, 'http://x').pathname);
@@ -48,7 +54,7 @@ export function serve(folder = site) {
     fs.readFile(file, (error, data) => {
       if (error) { response.writeHead(404).end(); return; }
       response.writeHead(200, {'Content-Type': types[path.extname(file)] || 'application/octet-stream',
-                               'Cache-Control': 'no-cache'});
+                               'Cache-Control': 'no-cache', ...(isolated ? isolationHeaders : {})});
       response.end(data);
     });
   });
@@ -78,6 +84,12 @@ export async function launch(options = {}) {
     fs.rmSync(profile, {recursive: true, force: true});
   };
   return {context, close};
+}
+
+// Pages of this browser see no cross-origin isolation, as in a browser without shared
+// memory: they run the single-threaded program.
+export async function withoutIsolation(context) {
+  await context.addInitScript(() => Object.defineProperty(self, 'crossOriginIsolated', {get: () => false}));
 }
 
 // Opens the site and waits for the app's first frame.
