@@ -8,6 +8,11 @@ become the sheets' JSON descriptions. Needs Python 3 (standard library only) and
 
     python3 scripts/make-sheets.py            # rebuild every sheet and description
     python3 scripts/make-sheets.py --check    # verify the layout only, render nothing
+    python3 scripts/make-sheets.py --header   # only cut the header sheet from the application sheet
+
+The header sheet holds the header bar's two buttons (application frames 29 and 28, in that
+order), cut with their one-pixel border from the rendered application sheets: the first screen
+then draws from a sheet of a few kilobytes instead of inflating the whole application sheet.
 """
 import json
 import os
@@ -228,7 +233,42 @@ def build(name, folder, size, layout, tmp):
         f.write("\n  ]\n}\n")
 
 
+# Application frames cut into the header sheet, as its frames 1, 2, ...
+HEADER_FRAMES = (29, 28)
+
+
+def cut_header_sheet():
+    frames, _ = application_layout()
+    margin = PADDING // 2
+    cells = [(margin + i * (40 + PADDING), margin) for i in range(len(HEADER_FRAMES))]
+    size = (len(HEADER_FRAMES) * (40 + PADDING), 40 + PADDING)
+    for s in SCALES:
+        suffix = "" if s == 1 else f"@{s}x"
+        aw, _, app = read_png(os.path.join(IMAGES, f"Application_Sheet{suffix}.png"))
+        sw, sh = size[0] * s, size[1] * s
+        sheet = bytearray(sw * sh * 4)
+        for n, (cx, cy) in zip(HEADER_FRAMES, cells):
+            x, y, w, h = frames[n]
+            if (w, h) != (40, 40):
+                sys.exit(f"header frame {n} is not 40 x 40")
+            # The frame and its border, row by row.
+            for r in range((h + 2 * margin) * s):
+                src = (((y - margin) * s + r) * aw + (x - margin) * s) * 4
+                dst = ((cy - margin) * s + r) * sw * 4 + (cx - margin) * s * 4
+                sheet[dst:dst + (w + 2 * margin) * s * 4] = app[src:src + (w + 2 * margin) * s * 4]
+        write_png(os.path.join(IMAGES, f"Header_Sheet{suffix}.png"), sw, sh, sheet)
+        print(f"Header_Sheet{suffix}.png {sw}x{sh}")
+    with open(os.path.join(IMAGES, "Header_Sheet.json"), "w") as f:
+        f.write("{\n")
+        f.write(f'  "width": {size[0]},\n  "height": {size[1]},\n  "frames": [\n')
+        f.write(",\n".join("    " + json.dumps({"x": cx, "y": cy, "width": 40, "height": 40}) for cx, cy in cells))
+        f.write("\n  ]\n}\n")
+
+
 def main():
+    if "--header" in sys.argv[1:]:
+        cut_header_sheet()
+        return
     check_only = "--check" in sys.argv[1:]
     if not check_only and shutil.which("rsvg-convert") is None:
         sys.exit("rsvg-convert not found (Debian: apt-get install librsvg2-bin)")
@@ -240,6 +280,8 @@ def main():
                 print(f"{name}: {len(frames)} frames, layout ok")
             else:
                 build(name, folder, size, layout, tmp)
+    if not check_only:
+        cut_header_sheet()
 
 
 if __name__ == "__main__":

@@ -170,6 +170,11 @@ class Stage {
   void invalidate() { needs_frame_ = true; }
   // Clock time of the next timer or delayed transition start; nothing when none waits.
   std::optional<double> next_due() const;
+  // An image sheet the application will soon draw from: a host may read it ahead, in the
+  // background once the first frame is out, so that the frame that first shows it does
+  // not wait for it.
+  void expect_images(std::shared_ptr<const Image_Sheet> sheet) { expected_images_.push_back(std::move(sheet)); }
+  const std::vector<std::shared_ptr<const Image_Sheet>>& expected_images() const { return expected_images_; }
 
   // --- ending ---
   void request_exit() { exit_requested_ = true; }
@@ -225,6 +230,7 @@ class Stage {
   Ref<Text_Field> text_focus_;
   bool exit_requested_ = false;
   bool needs_frame_ = true;  // nothing has been drawn yet
+  std::vector<std::shared_ptr<const Image_Sheet>> expected_images_;
 };
 
 }  // namespace stage

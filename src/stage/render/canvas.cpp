@@ -10,6 +10,12 @@
 #include <mutex>
 #include <thread>
 
+#ifdef __linux__
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+#endif
+
 #include "stage/render/image_file.h"
 
 namespace stage {
@@ -249,8 +255,42 @@ void Canvas::draw(Stage& stage, const Viewport& viewport, const Pixel_Buffer& ta
   has_clip_ = false;
   run_commands();
   evict_unused();
+  read_ahead(stage);
   stage_ = nullptr;
   target_ = {};
+}
+
+void Canvas::read_ahead(const Stage& stage) {
+  const int variant = vp_.image_variant >= 4 ? 4 : vp_.image_variant >= 2 ? 2 : 1;
+  for (const auto& sheet : stage.expected_images()) {
+    if (!sheet) continue;
+    // The variant the screen asks for, or the next smaller one that exists, as drawing does.
+    std::string path;
+    for (int v = variant; v >= 1 && path.empty(); v /= 2)
+      if (std::error_code ec; std::filesystem::is_regular_file(sheet->variant_path(v), ec)) path = sheet->variant_path(v);
+    if (path.empty() || images_.count(path) || reading_.count(path)) continue;
+#ifndef __EMSCRIPTEN__
+    if (workers_) {
+      std::promise<std::optional<Pixel_Image>> promise;
+      reading_.emplace(path, promise.get_future());
+      // Detached: a canvas that goes first (the program ends) does not wait for it.
+      std::thread([path = std::move(path), promise = std::move(promise)]() mutable {
+#ifdef __linux__
+        // Behind the frames: on a busy or single core the reading yields to drawing.
+        setpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)), 19);
+#endif
+        std::error_code ec;
+        std::optional<Pixel_Image> image;
+        if (std::filesystem::is_regular_file(path, ec)) image = read_image(path);
+        promise.set_value(std::move(image));
+      }).detach();
+      continue;
+    }
+#endif
+    // With no thread to spare (in a page a thread waits for a worker the page may not
+    // have free), it is read with the frame after the first, before a touch asks for it.
+    if (draw_count_ >= 2) image(path);
+  }
 }
 
 void Canvas::draw_object(const Object& o, const Frame_State& parent) {
@@ -553,8 +593,11 @@ const Pixel_Image* Canvas::image(const std::string& path) {
   auto it = images_.find(path);
   if (it == images_.end()) {
     std::unique_ptr<Pixel_Image> made;
-    std::error_code ec;
-    if (std::filesystem::is_regular_file(path, ec)) {
+    if (auto ahead = reading_.find(path); ahead != reading_.end()) {
+      // Read ahead: wait for it if it is not done yet.
+      if (auto decoded = ahead->second.get()) made = std::make_unique<Pixel_Image>(std::move(*decoded));
+      reading_.erase(ahead);
+    } else if (std::error_code ec; std::filesystem::is_regular_file(path, ec)) {
       if (auto decoded = read_image(path)) made = std::make_unique<Pixel_Image>(std::move(*decoded));
     }
     it = images_.emplace(path, std::move(made)).first;  // a missing file is remembered, not retried every frame

@@ -11,7 +11,9 @@
 // viewport asks for, and a frame drawn at another size is scaled once and kept.
 
 #include <cstdint>
+#include <future>
 #include <map>
+#include <optional>
 #include <memory>
 #include <string>
 #include <tuple>
@@ -44,6 +46,7 @@ class Canvas {
   // What is kept between frames (for tests of the caches).
   size_t cached_texts() const { return texts_.size(); }
   size_t cached_images() const { return images_.size(); }
+  size_t images_read_ahead() const { return reading_.size(); }  // still to be taken
   size_t cached_scaled_frames() const { return scaled_.size(); }
   const Glyph_Cache& glyphs() const { return glyphs_; }
 
@@ -124,6 +127,9 @@ class Canvas {
   Glyph_Cache glyphs_;
   std::map<std::tuple<std::uint64_t, std::int32_t, std::int32_t, std::string>, Cached_Text> texts_;  // face, sizes, text
   std::map<std::string, std::unique_ptr<Pixel_Image>> images_;
+  // Images being read ahead on a thread of their own (Stage::expect_images), by path.
+  std::map<std::string, std::future<std::optional<Pixel_Image>>> reading_;
+  void read_ahead(const Stage& stage);
   std::map<std::tuple<std::string, int, int, int, int, int, int>, Scaled_Frame> scaled_;
 };
 

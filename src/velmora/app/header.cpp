@@ -9,8 +9,9 @@
 namespace velmora {
 
 namespace {
-constexpr int Menu_Frame = 29;
-constexpr int Calculator_Frame = 28;
+// Of the header sheet.
+constexpr int Menu_Frame = 1;
+constexpr int Calculator_Frame = 2;
 }  // namespace
 
 Header::Header(App& a) : app(a), Language_Text(nlohmann::json::object()) {}
@@ -111,7 +112,7 @@ void Header::Build_Header_Bar() {
   Header_Title->embossed = true;
   Header_Title->color = Theme_Color(app, "Header_Title_Color");
 
-  auto sheet = app.Functions->Application_Sheet;
+  auto sheet = app.Functions->Header_Sheet;
   menu_button_ = stage.new_image(group, sheet, Menu_Frame, 40, 40);
   menu_button_->name = "Menu";
   calculator_button_ = stage.new_image(group, sheet, Calculator_Frame, 40, 40);

@@ -110,7 +110,8 @@ void expect_inside_and_apart(const Sheet& s, const std::string& name, int min_ga
 }
 
 TEST(SheetAssets, VariantsHaveTheDescribedSizeTimesTheirScale) {
-  for (const auto& [name, w, h] : {std::tuple{"Application_Sheet", 400, 920}, std::tuple{"Calculation_Icons", 480, 1200}}) {
+  for (const auto& [name, w, h] : {std::tuple{"Application_Sheet", 400, 920}, std::tuple{"Calculation_Icons", 480, 1200},
+                                   std::tuple{"Header_Sheet", 84, 42}}) {
     const Sheet s = load_description(name);
     EXPECT_EQ(s.width, w) << name;
     EXPECT_EQ(s.height, h) << name;
@@ -264,6 +265,27 @@ TEST_P(SheetPixels, IconFramesKeepATransparentBorder) {
       }
     EXPECT_EQ(opaque_border, 0) << "icon " << n << " at " << s << "x reaches its frame's edge";
     EXPECT_GT(opaque, f.w * f.h * s * s / 4) << "icon " << n << " at " << s << "x";
+  }
+}
+
+// The header sheet holds the header's two buttons as the application sheet has them
+// (frames 29 and 28), with the border around each, pixel for pixel.
+TEST_P(SheetPixels, HeaderSheetFramesAreTheApplicationSheetsButtons) {
+  const int s = GetParam();
+  const Sheet app = load_description("Application_Sheet"), header = load_description("Header_Sheet");
+  const Image from = load(variant("Application_Sheet", s)), cut = load(variant("Header_Sheet", s));
+  ASSERT_TRUE(from.surface && cut.surface) << "cannot decode the sheets";
+  ASSERT_EQ(header.frames.size(), 2u);
+  const int border = s;  // one pixel at 1x
+  for (const auto& [frame, of] : {std::pair{1, 29}, std::pair{2, 28}}) {
+    const Rect& h = header.frames[frame - 1];
+    const Rect& a = app.frames[of - 1];
+    ASSERT_EQ(std::tie(h.w, h.h), std::tie(a.w, a.h)) << "header frame " << frame;
+    int different = 0;
+    for (int y = -border; y < h.h * s + border; ++y)
+      for (int x = -border; x < h.w * s + border; ++x)
+        different += cut.at(h.x * s + x, h.y * s + y) != from.at(a.x * s + x, a.y * s + y);
+    EXPECT_EQ(different, 0) << "header frame " << frame << " at " << s << "x";
   }
 }
 

@@ -422,6 +422,28 @@ TEST_F(Canvas_Test, ImagesAreCutByFrameFromTheVariantTheScreenAsksFor) {
   std::filesystem::remove_all(dir);
 }
 
+// A sheet the application expects is read on a thread of its own once a frame is out, and
+// the frame that first shows it draws what a sheet read there and then would give.
+TEST_F(Canvas_Test, AnExpectedSheetIsReadAheadAndDrawnAsIfReadWhenFirstShown) {
+  const auto dir = std::filesystem::path(::testing::TempDir()) / ("canvas-ahead-" + std::to_string(getpid()));
+  auto sheet = write_sheet(dir);
+  stage().expect_images(sheet);
+  stage().expect_images(Image_Sheet::load((dir / "missing.png").string()));  // nothing to read
+  host->render();
+  EXPECT_EQ(host->canvas()->cached_images(), 0u);
+  EXPECT_EQ(host->canvas()->images_read_ahead(), 1u);  // the 2x sheet: there is no 4x
+  host->render();
+  EXPECT_EQ(host->canvas()->images_read_ahead(), 1u);  // read once, however many frames pass
+  auto one = stage().new_image(stage().root(), sheet, 1, 40, 40);
+  one->set_position(100, 100);
+  host->render();
+  EXPECT_EQ(host->canvas()->images_read_ahead(), 0u);  // taken for this frame
+  EXPECT_TRUE(near(at(100, 100), green)) << show(at(100, 100));
+  EXPECT_TRUE(near(at(82, 100), green));
+  EXPECT_FALSE(near(at(78, 100), green));
+  std::filesystem::remove_all(dir);
+}
+
 TEST_F(Canvas_Test, GlyphEdgesBlendBetweenTextAndBackgroundOnLightAndDark) {
   struct Theme {
     Color background, ink;

@@ -9,6 +9,10 @@ Functions::Functions(App& app) : app(app) {
   Reset_Hooks();
   Current_Orientation = Orientation_Name(app.Stage.orientation());
   Application_Sheet = stage::Image_Sheet::load(stage::asset_path("images/Application_Sheet.png").string());
+  Header_Sheet = stage::Image_Sheet::load(stage::asset_path("images/Header_Sheet.png").string());
+  // The first screen draws only the header's buttons; the rest of the application's
+  // artwork is read meanwhile, before the first touch asks for it.
+  app.Stage.expect_images(Application_Sheet);
 
   const std::pair<const char*, std::function<bool()>> flags[] = {
       {"User_Alert_Active", [this] { return static_cast<bool>(User_Alert_Active); }},

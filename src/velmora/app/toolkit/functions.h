@@ -375,6 +375,9 @@ class Functions {
 
   // --- image sheets ---
   std::shared_ptr<const stage::Image_Sheet> Application_Sheet;
+  // The header's two buttons (frames 29 and 28 of the application sheet, as frames 1 and
+  // 2), cut out so that the first screen needs only a sheet of a few kilobytes.
+  std::shared_ptr<const stage::Image_Sheet> Header_Sheet;
   std::shared_ptr<const stage::Image_Sheet> Calculation_Icon_Sheet;
   std::vector<Calculation_Icon_Entry> Calculation_Icon_Sheet_Parameters;
   void Setup_Calculation_Icon_Sheet();
