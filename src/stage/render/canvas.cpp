@@ -261,35 +261,43 @@ void Canvas::draw(Stage& stage, const Viewport& viewport, const Pixel_Buffer& ta
 }
 
 void Canvas::read_ahead(const Stage& stage) {
+#ifndef __EMSCRIPTEN__
+  const bool on_a_thread = workers_ != nullptr;  // where frames are drawn on threads anyway
+#else
+  const bool on_a_thread = false;  // in a page a thread waits for a worker the page may not have free
+#endif
+  // With no thread to spare, a sheet is read with the frame after the first, before a
+  // touch asks for it.
+  if (!on_a_thread && draw_count_ < 2) return;
   const int variant = vp_.image_variant >= 4 ? 4 : vp_.image_variant >= 2 ? 2 : 1;
   for (const auto& sheet : stage.expected_images()) {
     if (!sheet) continue;
+    // Each sheet is looked at once for each variant asked for, not on every frame.
+    if (!looked_ahead_.insert(sheet->path + "@" + std::to_string(variant)).second) continue;
     // The variant the screen asks for, or the next smaller one that exists, as drawing does.
     std::string path;
     for (int v = variant; v >= 1 && path.empty(); v /= 2)
       if (std::error_code ec; std::filesystem::is_regular_file(sheet->variant_path(v), ec)) path = sheet->variant_path(v);
     if (path.empty() || images_.count(path) || reading_.count(path)) continue;
-#ifndef __EMSCRIPTEN__
-    if (workers_) {
-      std::promise<std::optional<Pixel_Image>> promise;
-      reading_.emplace(path, promise.get_future());
-      // Detached: a canvas that goes first (the program ends) does not wait for it.
-      std::thread([path = std::move(path), promise = std::move(promise)]() mutable {
-#ifdef __linux__
-        // Behind the frames: on a busy or single core the reading yields to drawing.
-        setpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)), 19);
-#endif
-        std::error_code ec;
-        std::optional<Pixel_Image> image;
-        if (std::filesystem::is_regular_file(path, ec)) image = read_image(path);
-        promise.set_value(std::move(image));
-      }).detach();
+    if (!on_a_thread) {
+      image(path);
       continue;
     }
+#ifndef __EMSCRIPTEN__
+    std::promise<std::optional<Pixel_Image>> promise;
+    reading_.emplace(path, promise.get_future());
+    // Detached: a canvas that goes first (the program ends) does not wait for it.
+    std::thread([path = std::move(path), promise = std::move(promise)]() mutable {
+#ifdef __linux__
+      // Behind the frames: on a busy or single core the reading yields to drawing.
+      setpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)), 19);
 #endif
-    // With no thread to spare (in a page a thread waits for a worker the page may not
-    // have free), it is read with the frame after the first, before a touch asks for it.
-    if (draw_count_ >= 2) image(path);
+      std::error_code ec;
+      std::optional<Pixel_Image> image;
+      if (std::filesystem::is_regular_file(path, ec)) image = read_image(path);
+      promise.set_value(std::move(image));
+    }).detach();
+#endif
   }
 }
 

@@ -14,6 +14,7 @@
 #include <future>
 #include <map>
 #include <optional>
+#include <set>
 #include <memory>
 #include <string>
 #include <tuple>
@@ -129,6 +130,7 @@ class Canvas {
   std::map<std::string, std::unique_ptr<Pixel_Image>> images_;
   // Images being read ahead on a thread of their own (Stage::expect_images), by path.
   std::map<std::string, std::future<std::optional<Pixel_Image>>> reading_;
+  std::set<std::string> looked_ahead_;  // sheet and variant
   void read_ahead(const Stage& stage);
   std::map<std::tuple<std::string, int, int, int, int, int, int>, Scaled_Frame> scaled_;
 };
