@@ -55,7 +55,9 @@ test('a first visit runs the single-threaded program; a reload the service worke
     const first = await where(page);
     assert.deepEqual({program: first.program, isolated: first.isolated, shared: first.shared, helpers: first.helpers},
                      {program: 'velmora', isolated: false, shared: false, helpers: 0});
+    // The terms and, behind them, the header's title once it has slid in.
     await waitForText(page, 'Accept');
+    await waitForText(page, 'Velmora');
     const termsSingle = (await screen(page)).texts;
     const pictureSingle = await page.screenshot();
     const single = await pageRun(page);
@@ -69,6 +71,7 @@ test('a first visit runs the single-threaded program; a reload the service worke
     // The canvas's helpers run on the workers made before main: one for each band but the first.
     assert.equal(second.helpers, Math.min(second.cores, 4) - 1);
     await waitForText(page, 'Accept');
+    await waitForText(page, 'Velmora');
     assert.deepEqual((await screen(page)).texts, termsSingle);
     // The page shows the frame copied out of shared memory exactly as the other one shows it.
     assert.ok((await page.screenshot()).equals(pictureSingle), 'the page looks the same');
