@@ -269,7 +269,7 @@ void Canvas::read_ahead(const Stage& stage) {
   // With no thread to spare, a sheet is read with the frame after the first, before a
   // touch asks for it.
   if (!on_a_thread && draw_count_ < 2) return;
-  const int variant = vp_.image_variant >= 4 ? 4 : vp_.image_variant >= 2 ? 2 : 1;
+  const int variant = asked_variant();
   for (const auto& sheet : stage.expected_images()) {
     if (!sheet) continue;
     // Each sheet is looked at once for each variant asked for, not on every frame.
@@ -694,7 +694,7 @@ void Canvas::draw_image(const Image& img, const Frame_State& f) {
   if (!frame) return;
   // The variant the screen asks for, or the next smaller one that exists.
   const Pixel_Image* pixels = nullptr;
-  int variant = vp_.image_variant >= 4 ? 4 : vp_.image_variant >= 2 ? 2 : 1;
+  int variant = asked_variant();
   for (; variant >= 1; variant /= 2) {
     pixels = image(img.sheet->variant_path(variant));
     if (pixels) break;

@@ -132,6 +132,8 @@ class Canvas {
   std::map<std::string, std::future<std::optional<Pixel_Image>>> reading_;
   std::set<std::string> looked_ahead_;  // sheet and variant
   void read_ahead(const Stage& stage);
+  // The image variant (1, 2 or 4) the screen asks for; drawing falls back to smaller ones.
+  int asked_variant() const { return vp_.image_variant >= 4 ? 4 : vp_.image_variant >= 2 ? 2 : 1; }
   std::map<std::tuple<std::string, int, int, int, int, int, int>, Scaled_Frame> scaled_;
 };
 
