@@ -137,7 +137,7 @@ struct Results_Window_State : header_windows::Sliding_Window {
     if (has_answer) {
       // The answer first, in larger type; the working scrolls below it.
       auto answer = stage.new_text(pieces, request.Answer, body_left + 2 * Area_Margin, area_top + Area_Margin,
-                                   Bold_Font(a), Theme_Size(a, "Results_Window_Answer_Size", Answer_Size),
+                                   Bold_Font(a), Body_Size(a, Theme_Size(a, "Results_Window_Answer_Size", Answer_Size)),
                                    body_width - 4 * Area_Margin, stage::Text_Align::left);
       answer->set_anchor(0, 0);
       answer->name = "Results_Window_Answer";

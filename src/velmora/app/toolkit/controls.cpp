@@ -82,6 +82,13 @@ void Modal_Background::Destroy() {
 
 // ------------------------------------------------------------------ common button
 
+// The caption grows with the user's text size as far as it fits the button.
+float Functions::Caption_Size_For(const Common_Button_Parameters& parameters) {
+  constexpr float Standard = 18, Side = 6, Above = 4;
+  return Fitted_Size(app, Bold_Font(app), Standard, parameters.Caption, parameters.Width - 2 * Side,
+                     parameters.Height - Above);
+}
+
 std::shared_ptr<Common_Button> Functions::Create_Common_Button(const Common_Button_Parameters& parameters) {
   auto button = std::shared_ptr<Common_Button>(new Common_Button(*this));
   button->Parameters = parameters;
@@ -92,7 +99,8 @@ std::shared_ptr<Common_Button> Functions::Create_Common_Button(const Common_Butt
   rect->fill = Theme_Color(app, "Application_Button_Background");
   rect->stroke = Theme_Color(app, "Application_Button_Background_Stroke");
   rect->stroke_width = 2;
-  auto caption = app.Stage.new_text(*group, parameters.Caption, 0, 1, Bold_Font(app), 18, 0, stage::Text_Align::center);
+  auto caption = app.Stage.new_text(*group, parameters.Caption, 0, 1, Bold_Font(app), Caption_Size_For(parameters), 0,
+                                    stage::Text_Align::center);
   caption->color = Theme_Color(app, "Application_Button_Text");
   caption->embossed = true;
   rect->on_touch = [button](const stage::Touch_Event& e) { return button->Touch(e); };
@@ -162,7 +170,10 @@ void Common_Button::Set_Properties(const Common_Button_Properties& p) {
 
 void Common_Button::Set_Caption(const Caption_Request& request) {
   Parameters.Caption = request.Text;
-  if (auto t = Caption.lock()) t->set_text(request.Text);
+  if (auto t = Caption.lock()) {
+    t->set_text(request.Text);
+    t->set_font(t->font(), functions_.Caption_Size_For(Parameters));
+  }
 }
 
 void Common_Button::Destroy() {
@@ -269,6 +280,17 @@ void User_Alert::Lay_Out() {
   const stage::Viewport& vp = functions_.app.Stage.viewport();
   window->set_position(vp.content_width / 2, vp.content_height / 2);
   auto message = Message.lock();
+  if (message) {
+    // At the user's text size, as far as the alert still fits the screen whole.
+    constexpr float Message_Size = 12, Screen_Margin = 10;
+    const float most = vp.visible_height - 2 * Screen_Margin - Band_Height / 2 - 40;
+    float size = Body_Size(functions_.app, Message_Size);
+    message->set_font(message->font(), size);
+    while (size > Message_Size && message->height() > most) {
+      size = std::max(Message_Size, size - 1);
+      message->set_font(message->font(), size);
+    }
+  }
   const float message_height = message ? message->height() : 0;
   // Half the band above the message and 40 below it for the buttons.
   const float height = message_height + Band_Height / 2 + 40;
