@@ -158,6 +158,7 @@ struct Save_Window_State : std::enable_shared_from_this<Save_Window_State> {
     save_button = a.Functions->Create_Common_Button({.X = -Button_Offset,
                                                      .Y = buttons_y,
                                                      .Width = Button_Width,
+                                                     .Fixed_Height = true,
                                                      .Caption = Language(a, "Common_Text", "Save_Text"),
                                                      .Function = [weak] {
                                                        if (auto s = weak.lock()) s->Save();
@@ -166,6 +167,7 @@ struct Save_Window_State : std::enable_shared_from_this<Save_Window_State> {
     close_button = a.Functions->Create_Common_Button({.X = Button_Offset,
                                                       .Y = buttons_y,
                                                       .Width = Button_Width,
+                                                      .Fixed_Height = true,
                                                       .Caption = Language(a, "Common_Text", "Close_Text"),
                                                       .Function = [weak] {
                                                         if (auto s = weak.lock()) s->Close();

@@ -95,6 +95,9 @@ struct Common_Button_Parameters {
   float X = 0, Y = 0;  // centre
   float Width = 0;
   float Height = 25;
+  // Taller with the user's text size (up to half as tall again), unless the button's
+  // window grows whole.
+  bool Fixed_Height = false;
   std::string Caption;
   std::function<void()> Function;  // run when the button is pressed
   // Group that receives the button; without one it is made in the header group, from
