@@ -21,7 +21,7 @@ constexpr int Settings_Icon_Frame = 4, Value_Button_Frame = 5, Applications_Pict
 constexpr float Settings_Icon_Size = 120, Settings_Icon_Size_Landscape = 200, Settings_Icon_Alpha_Landscape = 0.25f;
 constexpr float Value_Button_Width = 160, Value_Button_Height = 40, Value_Text_Width = 150;
 constexpr float Value_Button_Padding = 8;  // above and below a value in larger type
-constexpr float Label_Margin = 5;          // at each side of a label
+constexpr float Label_Margin = 10;         // at each side of a label
 // Portrait: the icon at the top, as large as the five labels and buttons below it leave
 // room for, and each label just above its button, clear of the icon and of the button
 // above it however tall the screen is.

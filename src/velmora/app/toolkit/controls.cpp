@@ -1,5 +1,6 @@
 // The modal background, the common button and the alert.
 
+#include <algorithm>
 #include <cmath>
 
 #include "velmora/app/toolkit/functions.h"
@@ -281,9 +282,16 @@ void User_Alert::Lay_Out() {
   const stage::Viewport& vp = functions_.app.Stage.viewport();
   window->set_position(vp.content_width / 2, vp.content_height / 2);
   auto message = Message.lock();
+  // In larger type the panel widens as far as the screen allows (a phone held sideways
+  // keeps more of the message's size that way).
+  constexpr float Screen_Margin = 10, Widest_Panel = 420;
+  const float panel_width = Text_Scale(functions_.app) > 1
+                                ? std::clamp(vp.visible_width - 2 * Screen_Margin, Panel_Width, Widest_Panel)
+                                : Panel_Width;
   if (message) {
     // At the user's text size, as far as the alert still fits the screen whole.
-    constexpr float Message_Size = 12, Screen_Margin = 10;
+    constexpr float Message_Size = 12;
+    message->set_wrap_width(Message_Width + panel_width - Panel_Width);
     const float most = vp.visible_height - 2 * Screen_Margin - Band_Height / 2 - 40 -
                        (Buttons.empty() ? 0 : Buttons[0]->Parameters.Height - Common_Button_Parameters{}.Height);
     float size = Body_Size(functions_.app, Message_Size);
@@ -299,10 +307,11 @@ void User_Alert::Lay_Out() {
   const float grown = Buttons.empty() ? 0 : Buttons[0]->Parameters.Height - Common_Button_Parameters{}.Height;
   const float height = message_height + Band_Height / 2 + 40 + grown;
   const float top = -height / 2, bottom = height / 2;
-  if (auto panel = Panel.lock()) panel->set_size(Panel_Width, height);
+  if (auto panel = Panel.lock()) panel->set_size(panel_width, height);
+  if (auto band = Band.lock()) band->set_size(panel_width, Band_Height);
   if (auto band = Band.lock()) band->set_position(0, top);
   if (auto title = Title.lock()) title->set_position(0, top);
-  if (auto x = Close_Button.lock()) x->set_position(Panel_Width / 2 - 15, top);
+  if (auto x = Close_Button.lock()) x->set_position(panel_width / 2 - 15, top);
   if (message) message->set_position(0, top + Band_Height / 2 + 5);
   const float button_y = bottom - Button_Lift - grown / 2;
   if (Buttons.size() == 1) {
