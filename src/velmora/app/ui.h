@@ -30,11 +30,11 @@ float Text_Scale(const App& app);
 // is already larger than that stays as it is.
 inline constexpr float Largest_Body_Size = 28;
 float Body_Size(const App& app, float standard);
-// A one-line caption in a control of fixed size: grown as body text is, but never
-// beyond what fits `width` (and `height`, when given) and never below the standard size.
 // The wrap width of a form control's title, `standard` wide at the standard size; in
 // larger type no wider than a landscape column, so titles side by side never meet.
 float Form_Title_Width(const App& app, float standard);
+// A one-line caption in a control of fixed size: grown as body text is, but never
+// beyond what fits `width` (and `height`, when given) and never below the standard size.
 float Fitted_Size(App& app, const std::string& font, float standard, const std::string& text, float width,
                    float height = 0);
 

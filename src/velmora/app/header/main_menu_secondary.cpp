@@ -22,9 +22,9 @@ constexpr float Settings_Icon_Size = 120, Settings_Icon_Size_Landscape = 200, Se
 constexpr float Value_Button_Width = 160, Value_Button_Height = 40, Value_Text_Width = 150;
 constexpr float Value_Button_Padding = 8;  // above and below a value in larger type
 constexpr float Label_Margin = 10;         // at each side of a label
-// Portrait: the icon at the top, as large as the five labels and buttons below it leave
-// room for, and each label just above its button, clear of the icon and of the button
-// above it however tall the screen is.
+// Portrait: the icon at the top, as large as the six labels and buttons below it leave
+// room for (none on a screen as short as 4:3), and each label just above its button,
+// clear of the icon and of the button above it however tall the screen is.
 constexpr float Settings_Icon_Smallest = 60;
 constexpr float Icon_Margin = 8;      // above and below the icon
 constexpr float Bottom_Margin = 6;    // below the last button
