@@ -1,6 +1,7 @@
-// Every main screen at the largest text size, both ways up, on a small phone (270 x 480):
-// no text is cut at the side of the screen or of the area that holds it, and a text
-// outside a scrolling area is wholly on the screen. Texts in scrolling areas may be cut
+// Every main screen at the largest text size, both ways up, on a small phone (270 x 480)
+// and a tall one (412 x 915; its script taps the bars where that screen has them):
+// no text is cut at the side of the screen or of the area that holds it, a text outside
+// a scrolling area is wholly on the screen, and a list's row holds its text. Texts in scrolling areas may be cut
 // at their top and bottom (they scroll); a scene pushed aside by a window in front of it
 // is looked at only where no window stands over it.
 #include <gtest/gtest.h>
@@ -90,6 +91,11 @@ void Check_Texts(const stage::Object& from, const stage::Viewport& vp, std::vect
     else if (seen.w < box.w - Slack && !seen.empty()) fault = "cut at the side of its area";
     else if (!In_Scroll_View(*text) && (box.y < top - Slack || box.bottom() > bottom + below))
       fault = "beyond the top or bottom of the screen";
+    // A list's row grows to hold its text, which never reaches into the next row.
+    if (fault.empty() && text->parent() && text->parent()->name == "row" && text->parent()->size() > 0) {
+      const auto row = text->parent()->children().front()->content_bounds();  // the row's background
+      if (box.y < row.y - Slack || box.bottom() > row.bottom() + below) fault = "taller than its row";
+    }
     if (!fault.empty()) faults.push_back("\"" + text->text().substr(0, 40) + "\" " + fault);
     return;
   }
@@ -97,8 +103,17 @@ void Check_Texts(const stage::Object& from, const stage::Viewport& vp, std::vect
     for (const auto& child : g->children()) Check_Texts(*child, vp, faults);
 }
 
-TEST(Large_Text, EveryMainScreenKeepsItsTextsOnTheScreenAndUncut) {
-  const fs::path work = fs::temp_directory_path() / ("velmora-large-text-" + std::to_string(::getpid()));
+struct Phone {
+  const char* script;
+  int width, height;
+};
+
+class Large_Text : public ::testing::TestWithParam<Phone> {};
+
+TEST_P(Large_Text, EveryMainScreenKeepsItsTextsOnTheScreenAndUncut) {
+  const Phone phone = GetParam();
+  const fs::path work = fs::temp_directory_path() /
+                        ("velmora-large-text-" + std::to_string(::getpid()) + "-" + std::to_string(phone.width));
   fs::remove_all(work);
   const fs::path documents = work / "documents", shots = work / "shots";
   fs::create_directories(documents);
@@ -107,10 +122,10 @@ TEST(Large_Text, EveryMainScreenKeepsItsTextsOnTheScreenAndUncut) {
   settings["Text_Size"] = "Largest";
   std::ofstream(documents / "User_Settings.json") << settings.dump();
 
-  const std::string script_path = "velmora/screens/large-text.txt";
+  const std::string script_path = phone.script;
   const stage::Parsed_Script script = stage::parse_script(Read(Source / script_path));
   ASSERT_FALSE(script.error.has_value());
-  stage::Headless_Host host({.width = 270, .height = 480, .documents = documents});
+  stage::Headless_Host host({.width = phone.width, .height = phone.height, .documents = documents});
   ASSERT_TRUE(host.start(velmora::Start_Velmora));
   int looked_at = 0;
   for (const stage::Script_Line& line : script.lines) {
@@ -134,5 +149,12 @@ TEST(Large_Text, EveryMainScreenKeepsItsTextsOnTheScreenAndUncut) {
   EXPECT_GE(looked_at, 25);
   fs::remove_all(work);
 }
+
+INSTANTIATE_TEST_SUITE_P(Phones, Large_Text,
+                         ::testing::Values(Phone{"velmora/screens/large-text.txt", 270, 480},
+                                           Phone{"velmora/screens/large-text-tall.txt", 412, 915}),
+                         [](const ::testing::TestParamInfo<Phone>& info) {
+                           return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
+                         });
 
 }  // namespace
