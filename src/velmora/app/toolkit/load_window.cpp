@@ -221,6 +221,11 @@ void Load_Window::Lay_Out(const std::string& orientation) {
   const bool landscape = orientation == "Landscape";
 
   const List_Window_Layout layout = Layout_List_Window(vp, landscape);
+  // The title grows with the user's text size as far as its band holds it.
+  constexpr float Title_Room = 20, Title_Band_Margin = 6;
+  if (auto* t = title.get())
+    t->set_font(Bold_Font(app), Fitted_Size(app, Bold_Font(app), Title_Size, t->text(), layout.Width - Title_Room,
+                                            layout.Band_Height - Title_Band_Margin));
   Place_List_Window(layout, {.Panel = panel.get(),
                              .Band = band.get(),
                              .Title = title.get(),

@@ -193,8 +193,15 @@ void User_List::Lay_Out_Window(const std::string& orientation) {
   const List_Window_Layout layout = Layout_List_Window(vp, landscape);
   if (auto title = window->title.lock()) {
     const std::string text = Parameters.Title + Language(app, "Common_Text", "Selection");
-    title->set_text(f.Truncate_String(
-        {.Text = text, .Width = layout.Width, .Font_Name = Bold_Font(app), .Font_Size = Title_Measure_Size}));
+    // Larger with the user's text size as far as the band holds the whole title.
+    constexpr float Title_Room = 20, Title_Band_Margin = 6;
+    const float size =
+        Fitted_Size(app, Bold_Font(app), Title_Size, text, layout.Width - Title_Room, layout.Band_Height - Title_Band_Margin);
+    title->set_font(Bold_Font(app), size);
+    title->set_text(f.Truncate_String({.Text = text,
+                                       .Width = layout.Width,
+                                       .Font_Name = Bold_Font(app),
+                                       .Font_Size = size > Title_Size ? size : Title_Measure_Size}));
   }
   Place_List_Window(layout, {.Panel = window->panel.get(),
                              .Band = window->band.get(),
