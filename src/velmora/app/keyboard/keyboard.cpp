@@ -352,6 +352,10 @@ struct Keyboard::State : std::enable_shared_from_this<State> {
       }
       if (auto g = key->group.lock()) g->set_position(x, y);
       if (auto f = key->face.lock()) f->set_size(w, h);
+      // Larger with the user's text size, as far as the key holds its caption.
+      constexpr float Key_Margin = 6;
+      if (auto l = key->label.lock())
+        l->set_font(l->font(), Fitted_Size(app(), l->font(), key->font_size, key->caption, w - Key_Margin, h - Key_Margin));
     }
 
     if (auto r = title_bar.lock()) {
