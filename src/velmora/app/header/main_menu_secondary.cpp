@@ -590,6 +590,8 @@ bool Secondary_Window_State::Restore_Settings(Header& h) {
       {"Text Size", Text_Size_Caption(h, User_Settings::Text_Size(h.User_Settings))},
   };
   h.Refresh_Settings_Values();
+  // The text size may be back to standard: what is on screen is laid out again in it.
+  a.Functions->Lay_Out_Again();
   // The scene is drawn anew with the restored settings; the menu stays open over it.
   a.Functions->Reset_Current_Scene_Orientation_Handler();
   a.Functions->Reload_Current_Scene();
