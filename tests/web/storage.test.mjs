@@ -92,8 +92,8 @@ async function openSettings(page) {
   await tapText(page, 'Settings');
   await waitForText(page, 'Measurement');
 }
-async function choose(page, shown, value) {
-  await tapText(page, shown);
+async function choose(page, shown, value, where = {}) {
+  await tapText(page, shown, where);
   await tapText(page, value);
   await tapText(page, 'Save');
   await waitFor(page, (s) => !s.flags.Settings_Selection_Active && !s.flags.Settings_Selection_Transition,
@@ -196,7 +196,7 @@ describe('Two tabs of Velmora on one browser\'s storage', () => {
 
   test('a settings change in one tab is not undone by a change in the other, and shows there', async () => {
     await openSettings(a);
-    await choose(a, 'Standard', 'Metric');
+    await choose(a, 'Standard', 'Metric', {highest: true});  // the measurement's, above the text size's
     await openSettings(c);
     await waitForText(c, 'Metric');  // tab A's change, shown in tab C's list
     await choose(c, 'Fahrenheit', 'Celsius');

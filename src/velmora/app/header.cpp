@@ -247,7 +247,8 @@ void Header::Place_Header_Title() {
   const float width = vp.visible_width, room = width - 100;  // clear of the two buttons
   // Smaller type, down to 13 points, while the whole title then fits; shortened only beyond.
   constexpr float Smallest_Title = 13;
-  float size = title_size_;
+  // Larger with the user's text size as far as the bar holds it.
+  float size = std::max(title_size_, std::min(Body_Size(app, title_size_), 0.6f * static_cast<float>(Header_Height)));
   auto& fonts = app.Stage.fonts();
   while (size > Smallest_Title && fonts.measure(Bold_Font(app), size, Header_Title_Full_Text) > room) --size;
   Header_Title->set_font(Bold_Font(app), size);

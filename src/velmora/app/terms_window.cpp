@@ -68,7 +68,7 @@ void Header::Layout_Terms_Window(const Orientation_Request&) {
                                                    .hide_indicator = false,
                                                    .name = "User_Agreement_Text_Area"});
   auto text = stage.new_text(area->content(), Text(Language_Text, "Terms_And_Conditions", "Message_Text"), 0, 10,
-                             Regular_Font(app), 18, width - 20, stage::Text_Align::left);
+                             Regular_Font(app), Body_Size(app, 18), width - 20, stage::Text_Align::left);
   text->set_anchor(0, 0);
   text->color = Theme_Color(app, "User_Agreement_Text");
 

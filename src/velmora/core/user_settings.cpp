@@ -46,7 +46,8 @@ bool Usable(const char* key, const nlohmann::json& value) {
   if (k == "Code_Release")
     return In_List(value, User_Settings::Choices(k)) ||
            (value.is_string() && value.get<std::string>() == User_Settings::Earlier_Code_Release);
-  if (k == "Measurement" || k == "Temperature" || k == "Theme") return In_List(value, User_Settings::Choices(k));
+  if (k == "Measurement" || k == "Temperature" || k == "Theme" || k == "Text_Size")
+    return In_List(value, User_Settings::Choices(k));
   if (k == "Whats_New_Number") return value.is_number() && std::isfinite(value.get<double>());
   if (k == "Bender_Type") return value.is_string();
   return true;
@@ -99,11 +100,13 @@ const std::vector<std::string>& User_Settings::Choices(std::string_view key) {
   static const std::vector<std::string> measurement = {"Standard", "Metric"};
   static const std::vector<std::string> temperature = {"Fahrenheit", "Celsius"};
   static const std::vector<std::string> theme = {"Dark", "Light", "Sunlight"};
+  static const std::vector<std::string> text_size = {"Standard", "Large", "Larger", "Largest"};
   static const std::vector<std::string> none;
   if (key == "Code_Release") return code_release;
   if (key == "Measurement") return measurement;
   if (key == "Temperature") return temperature;
   if (key == "Theme") return theme;
+  if (key == "Text_Size") return text_size;
   return none;
 }
 
@@ -163,6 +166,12 @@ std::vector<std::string> User_Settings::Repair(nlohmann::json& record) {
       record[key] = value;
       reset.push_back(key);
     }
+  }
+  // Not part of the default record: one without it (older records, a reset) reads as
+  // the standard size, untold; a value the list does not hold goes back to it.
+  if (auto it = record.find("Text_Size"); it != record.end() && !Usable("Text_Size", *it)) {
+    *it = Standard_Text_Size;
+    reset.push_back("Text_Size");
   }
   return reset;
 }
@@ -279,6 +288,7 @@ void User_Settings::Restore_Setting_Fields(nlohmann::json& record) {
   const auto defaults = Defaults();
   for (const char* key : {"Bender_Type", "Language", "Measurement", "Code_Release", "Temperature", "Theme"})
     record[key] = defaults[key];
+  record["Text_Size"] = Standard_Text_Size;
 }
 
 void User_Settings::Reset_First_Help(nlohmann::json& record) {
@@ -334,6 +344,18 @@ std::string User_Settings::Code_Release(const nlohmann::json& record) { return L
 std::string User_Settings::Temperature(const nlohmann::json& record) { return Listed_Field(record, "Temperature"); }
 std::string User_Settings::Theme(const nlohmann::json& record) { return Listed_Field(record, "Theme"); }
 std::string User_Settings::Bender_Type(const nlohmann::json& record) { return Listed_Field(record, "Bender_Type"); }
+std::string User_Settings::Text_Size(const nlohmann::json& record) {
+  const auto* f = Field(record, "Text_Size");
+  return f && Usable("Text_Size", *f) ? f->get<std::string>() : std::string(Standard_Text_Size);
+}
+
+float User_Settings::Text_Scale(const nlohmann::json& record) {
+  // In the order of Choices("Text_Size"): the largest doubles body text.
+  static constexpr float scales[] = {1.0f, 1.25f, 1.5f, 2.0f};
+  const auto& sizes = Choices("Text_Size");
+  const auto at = std::find(sizes.begin(), sizes.end(), Text_Size(record));
+  return at == sizes.end() ? 1.0f : scales[at - sizes.begin()];
+}
 
 double User_Settings::Whats_New_Number(const nlohmann::json& record) {
   const auto* f = Field(record, "Whats_New_Number");

@@ -29,10 +29,13 @@ class User_Settings {
   static nlohmann::json Defaults();
 
   // The values a setting chosen from a list may hold, as the settings window offers
-  // them: "Code_Release", "Measurement", "Temperature" and "Theme"; nothing for other keys.
+  // them: "Code_Release", "Measurement", "Temperature", "Theme" and "Text_Size"; nothing
+  // for other keys.
   static const std::vector<std::string>& Choices(std::string_view key);
   // A release an earlier edition offered, still read as valid (and shown as stored).
   static constexpr std::string_view Earlier_Code_Release = "NEC 2011";
+  // The text size of a record that names none (the default record names none).
+  static constexpr std::string_view Standard_Text_Size = "Standard";
 
   // Whether a stored document must be replaced wholly by the defaults at start: nothing
   // stored, something that is not a record, or `Toggle` true (a reset asked for).
@@ -86,7 +89,7 @@ class User_Settings {
                                   nlohmann::json* written = nullptr, const nlohmann::json* in_memory = nullptr);
 
   // The restore-settings action's fields back to their defaults: `Bender_Type`,
-  // `Language`, `Measurement`, `Code_Release`, `Temperature` and `Theme`.
+  // `Language`, `Measurement`, `Code_Release`, `Temperature`, `Theme` and `Text_Size`.
   static void Restore_Setting_Fields(nlohmann::json& record);
   // Every `First_Help` flag back to 0.
   static void Reset_First_Help(nlohmann::json& record);
@@ -112,6 +115,10 @@ class User_Settings {
   static std::string Theme(const nlohmann::json& record);
   static double Whats_New_Number(const nlohmann::json& record);
   static std::string Bender_Type(const nlohmann::json& record);
+  // "Standard", "Large", "Larger" or "Largest"; a record without one reads as "Standard".
+  static std::string Text_Size(const nlohmann::json& record);
+  // How much larger than standard body text is drawn: 1, 1.25, 1.5 or 2.
+  static float Text_Scale(const nlohmann::json& record);
   // The flag of a calculation number (1 to 217); 0 when absent.
   static int First_Help(const nlohmann::json& record, int calculation_number);
 };

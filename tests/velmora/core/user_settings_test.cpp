@@ -503,3 +503,53 @@ TEST(User_Settings_Lists, RecentKeepsTheLastThreeNewestFirst) {
   User_Settings::Set_Favourite(record, 59, false);
   EXPECT_EQ(User_Settings::Favourites(record), std::vector<int>{37});
 }
+
+// The text size is one of its list, read as the scale it stands for; anything else
+// stored goes back to the standard size and is told, while a record without one (older
+// records, and the default record) reads as standard without a word.
+TEST_F(User_Settings_Test, TextSizeHoldsOnlyItsListAndReadsAsAScaleUpToTwice) {
+  EXPECT_EQ(User_Settings::Choices("Text_Size"), (std::vector<std::string>{"Standard", "Large", "Larger", "Largest"}));
+  const std::vector<std::tuple<json, bool, float>> cases = {
+      // stored value, usable, scale read
+      {"Standard", true, 1.0f},  {"Large", true, 1.25f},    {"Larger", true, 1.5f},
+      {"Largest", true, 2.0f},   {"largest", false, 1.0f},  {"Largest ", false, 1.0f},
+      {"Huge", false, 1.0f},     {"", false, 1.0f},         {2, false, 1.0f},
+      {2.0, false, 1.0f},        {nullptr, false, 1.0f},    {json::array({"Largest"}), false, 1.0f},
+  };
+  for (const auto& [value, usable, scale] : cases) {
+    SCOPED_TRACE(value.dump());
+    for (const auto& f : std::filesystem::directory_iterator(root / "documents")) std::filesystem::remove_all(f);
+    json stored = Stored_Settings();
+    stored["Text_Size"] = value;
+    EXPECT_FLOAT_EQ(User_Settings::Text_Scale(stored), scale);
+    Write_Raw("User_Settings", stored.dump());
+    const auto start = User_Settings::Load_At_Start(store);
+    EXPECT_EQ(start.Reset_Keys, usable ? std::vector<std::string>{} : std::vector<std::string>{"Text_Size"});
+    EXPECT_EQ(start.Record["Text_Size"], usable ? value : json("Standard"));
+    EXPECT_TRUE(User_Settings::Accepted(start.Record));  // the rest kept
+    EXPECT_EQ(start.Record["Theme"], "Light");
+  }
+  // The scale never leaves its bounds: from 1 to 2.
+  for (const auto& size : User_Settings::Choices("Text_Size")) {
+    const float scale = User_Settings::Text_Scale(json{{"Text_Size", size}});
+    EXPECT_GE(scale, 1.0f);
+    EXPECT_LE(scale, 2.0f);
+  }
+
+  for (const auto& f : std::filesystem::directory_iterator(root / "documents")) std::filesystem::remove_all(f);
+  json older = Stored_Settings();
+  ASSERT_FALSE(older.contains("Text_Size"));
+  Write_Raw("User_Settings", older.dump());
+  const auto start = User_Settings::Load_At_Start(store);
+  EXPECT_FALSE(start.Tell());
+  EXPECT_FALSE(start.Record.contains("Text_Size"));
+  EXPECT_EQ(User_Settings::Text_Size(start.Record), "Standard");
+  EXPECT_FLOAT_EQ(User_Settings::Text_Scale(start.Record), 1.0f);
+  EXPECT_FALSE(User_Settings::Defaults().contains("Text_Size"));
+
+  // Restoring the settings sets the text size back too.
+  json chosen = Stored_Settings();
+  chosen["Text_Size"] = "Largest";
+  User_Settings::Restore_Setting_Fields(chosen);
+  EXPECT_EQ(User_Settings::Text_Size(chosen), "Standard");
+}

@@ -16,6 +16,9 @@ namespace velmora {
 namespace {
 constexpr float Body_Left = 120;     // the scene keeps this much of its left side in view
 constexpr float Area_Left = 130;
+// In larger type the window takes more of the screen, so that its lines hold more words.
+constexpr float Body_Left_Large = 40;
+float Body_Left_For(const App& app) { return Text_Scale(app) > 1 ? Body_Left_Large : Body_Left; }
 constexpr float Area_Gap = 10;       // below the body's top and from the right edge
 constexpr float Area_Above_Button = 20;
 constexpr float Button_Width = 150;
@@ -36,8 +39,9 @@ struct Help_Window_State : header_windows::Sliding_Window {
   stage::Point Scene_Offset() const override {
     const auto& vp = header.app.Stage.viewport();
     const float w = vp.visible_width, x0 = -vp.origin_x;
-    if (Landscape()) return {-(w - Body_Left - x0), 0};
-    return {-(w - Body_Left), 0};
+    const float body_left = Body_Left_For(header.app);
+    if (Landscape()) return {-(w - body_left - x0), 0};
+    return {-(w - body_left), 0};
   }
 
   stage::Point Closed_Position() const override { return {header.app.Stage.viewport().visible_width + 50, 0}; }
@@ -51,7 +55,8 @@ struct Help_Window_State : header_windows::Sliding_Window {
     const float header_height = static_cast<float>(header.Header_Height);
 
     const float body_top = static_cast<float>(header.Bottom_Of_Header);
-    auto body = stage.new_rect(pieces, Body_Left, body_top, w, h);
+    const float body_left = Body_Left_For(a), area_left = body_left + (Area_Left - Body_Left);
+    auto body = stage.new_rect(pieces, body_left, body_top, w, h);
     body->set_anchor(0, 0);
     body->name = "Help_Window_Body";
     body->fill = Theme_Color(a, "Help_Window_Background_Color");
@@ -59,7 +64,7 @@ struct Help_Window_State : header_windows::Sliding_Window {
 
     const float button_y = top + h - (header_height - Button_Drop);
     Header* owner = &header;
-    close = a.Functions->Create_Common_Button({.X = (Body_Left + right) / 2,
+    close = a.Functions->Create_Common_Button({.X = (body_left + right) / 2,
                                                .Y = button_y,
                                                .Width = Button_Width,
                                                .Caption = Text(header.Language_Text, "Common_Text", "Close_Text"),
@@ -69,9 +74,9 @@ struct Help_Window_State : header_windows::Sliding_Window {
     const float area_top = body_top + Area_Gap;
     const float area_bottom = button_y - Area_Above_Button;
     panel_ = header_windows::Create_Text_Panel(a, {.Parent = pieces_,
-                                                   .Left = Area_Left,
+                                                   .Left = area_left,
                                                    .Top = area_top,
-                                                   .Width = right - Area_Gap - Area_Left,
+                                                   .Width = right - Area_Gap - area_left,
                                                    .Height = area_bottom - area_top,
                                                    .Text = text,
                                                    .Border_Color = "Help_Window_Border_Color",

@@ -64,7 +64,7 @@ void Place_Column_Button(App& app, Column_Button& button, float top, float heigh
     // Smaller type for a label that would reach the shown part's edge ("Restore Settings",
     // "Contact Us" on a 4:3 screen).
     const float room = centred_text ? Panel_Shown - 2 * Text_Margin : Panel_Shown - Text_Left - Text_Margin;
-    float size = Button_Text_Size;
+    float size = Body_Size(app, Button_Text_Size);  // as large as the user's text size, as far as it fits
     auto& fonts = app.Stage.fonts();
     while (size > Smallest_Text && fonts.measure(Bold_Font(app), size, label->text()) > room) size -= 0.5f;
     label->set_font(Bold_Font(app), size);

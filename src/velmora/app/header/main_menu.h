@@ -20,6 +20,9 @@
 
 namespace velmora {
 
+// The stored text size as the language in force names it.
+std::string Text_Size_Caption(const Header& header, const std::string& size);
+
 namespace main_menu {
 
 constexpr float Panel_Shown = 120;       // how much of the panel lies on the screen
@@ -111,6 +114,7 @@ struct Secondary_Window_State : std::enable_shared_from_this<Secondary_Window_St
   };
   std::vector<Setting> Settings;
   stage::Ref<stage::Image> Settings_Icon;
+  float Settings_Text_Size = 20;  // the labels' type, at the user's text size as far as the rows fit
   stage::Ref<stage::Group> Restore_Group;  // in the panel; at x 0 in place
   std::vector<main_menu::Column_Button> Restore_Buttons;
 

@@ -16,13 +16,15 @@ using namespace main_menu;
 
 namespace {
 
-constexpr float Settings_Font_Size = 20;
+constexpr float Settings_Font_Size = 20, Smallest_Settings_Font = 15;
 constexpr int Settings_Icon_Frame = 4, Value_Button_Frame = 5, Applications_Picture_Frame = 37;
 constexpr float Settings_Icon_Size = 120, Settings_Icon_Size_Landscape = 200, Settings_Icon_Alpha_Landscape = 0.25f;
 constexpr float Value_Button_Width = 160, Value_Button_Height = 40, Value_Text_Width = 150;
-// Portrait: the icon at the top, as large as the five labels and buttons below it leave
-// room for, and each label just above its button, clear of the icon and of the button
-// above it however tall the screen is.
+constexpr float Value_Button_Padding = 8;  // above and below a value in larger type
+constexpr float Label_Margin = 10;         // at each side of a label
+// Portrait: the icon at the top, as large as the six labels and buttons below it leave
+// room for (none on a screen as short as 4:3), and each label just above its button,
+// clear of the icon and of the button above it however tall the screen is.
 constexpr float Settings_Icon_Smallest = 60;
 constexpr float Icon_Margin = 8;      // above and below the icon
 constexpr float Bottom_Margin = 6;    // below the last button
@@ -42,13 +44,14 @@ struct Setting_Definition {
   int Column, Row;  // in landscape
 };
 // In the portrait column's order; landscape puts Language, Theme, Code Release left and
-// Measurement, Temperature right.
+// Measurement, Temperature, Text Size right.
 constexpr Setting_Definition Setting_Definitions[] = {
     {"Language", "Language_Settings_Text", 0, 0},
     {"Code Release", "Code_Settings_Text", 0, 2},
     {"Measurement", "Measurement_Settings_Text", 1, 0},
     {"Temperature", "Temperature_Settings_Text", 1, 1},
     {"Theme", "Theme_Settings_Text", 0, 1},
+    {"Text Size", "Text_Size_Settings_Text", 1, 2},
 };
 
 struct Restore_Definition {
@@ -107,6 +110,19 @@ std::string Theme_Caption(const Header& header, const std::string& theme) {
   return at != themes.end() && index < captions.size() ? captions[index] : theme;
 }
 
+}  // namespace
+
+// The stored text size as the language names it (its list runs in the order of the stored sizes).
+std::string Text_Size_Caption(const Header& header, const std::string& size) {
+  const auto& sizes = User_Settings::Choices("Text_Size");
+  const auto captions = Texts_Of(Text_Node(header.Language_Text, {"Settings", "Lists", "Settings_Text_Size_List"}));
+  const auto at = std::find(sizes.begin(), sizes.end(), size);
+  const auto index = static_cast<size_t>(at - sizes.begin());
+  return at != sizes.end() && index < captions.size() ? captions[index] : size;
+}
+
+namespace {
+
 std::vector<std::string> Settings_List(const Header& header, const std::string& setting) {
   if (setting == "Language") {
     std::vector<std::string> names;
@@ -118,6 +134,10 @@ std::vector<std::string> Settings_List(const Header& header, const std::string& 
   if (setting == "Measurement") return User_Settings::Choices("Measurement");
   if (setting == "Temperature") return User_Settings::Choices("Temperature");
   if (setting == "Theme") return Texts_Of(Text_Node(header.Language_Text, {"Settings", "Lists", "Settings_Theme_List"}));
+  if (setting == "Text Size") {
+    auto captions = Texts_Of(Text_Node(header.Language_Text, {"Settings", "Lists", "Settings_Text_Size_List"}));
+    return captions.size() == User_Settings::Choices("Text_Size").size() ? captions : User_Settings::Choices("Text_Size");
+  }
   return {};
 }
 
@@ -191,6 +211,7 @@ void Secondary_Window_State::Open() {
         {"Measurement", User_Settings::Measurement(record)},
         {"Temperature", User_Settings::Temperature(record)},
         {"Theme", Theme_Caption(h, User_Settings::Theme(record))},
+        {"Text Size", Text_Size_Caption(h, User_Settings::Text_Size(record))},
     };
     Restore_Group = s.new_group(*menu.Panel);
     Restore_Group->name = "Main_Menu_Restore_Buttons";
@@ -269,44 +290,69 @@ void Secondary_Window_State::Build_Settings(stage::Group& pieces, float left, fl
   const bool landscape = Landscape(Orientation);
   const float centre = left + width / 2;
 
-  // Portrait: what the rows need, and the icon in the room above them.
-  const float label_height = s.fonts().line_height(Bold_Font(a), Settings_Font_Size);
-  const float block = label_height + Label_Gap + Value_Button_Height;
+  // The type grows with the user's text size as far as the rows still fit the screen.
   const float count = static_cast<float>(std::size(Setting_Definitions));
   const float bottom = vp.origin_y + vp.visible_height - Bottom_Margin;
+  float font_size = Body_Size(a, Settings_Font_Size);
+  float label_height = 0, button_height = 0, block = 0;
+  const auto measure = [&] {
+    label_height = s.fonts().line_height(Bold_Font(a), font_size);
+    button_height = std::max(Value_Button_Height, s.fonts().line_height(Bold_Font(a), font_size) + Value_Button_Padding);
+    block = label_height + Label_Gap + button_height;
+  };
+  measure();
+  const auto fits = [&] {
+    if (landscape) return block + Least_Row_Gap <= height / 3;
+    return count * block + (count - 1) * Least_Row_Gap <= bottom - top - 2 * Icon_Margin;
+  };
+  // A short screen (4:3) takes the six rows in smaller type.
+  while (font_size > Smallest_Settings_Font && !fits()) {
+    font_size = std::max(Smallest_Settings_Font, font_size - 1);
+    measure();
+  }
+
+  // Portrait: the icon in the room above the rows, left out when there is too little.
   const float room = bottom - top - 2 * Icon_Margin - count * block - (count - 1) * Least_Row_Gap;
-  const float portrait_icon = std::clamp(room, Settings_Icon_Smallest, Settings_Icon_Size);
+  const bool show_icon = landscape || room >= Settings_Icon_Smallest;
+  const float portrait_icon = show_icon ? std::min(room, Settings_Icon_Size) : 0;
   const float icon_size = landscape ? Settings_Icon_Size_Landscape : portrait_icon;
   const float icon_y = landscape ? top + height / 2 : top + Icon_Margin + icon_size / 2;
   Settings_Icon = s.new_image(pieces, a.Functions->Application_Sheet, Settings_Icon_Frame, icon_size, icon_size);
   Settings_Icon->name = "Main_Menu_Settings_Icon";
   Settings_Icon->set_position(centre, icon_y);
+  Settings_Icon->visible = icon_size > 0;
   if (landscape) Settings_Icon->alpha = Settings_Icon_Alpha_Landscape;
 
   // Portrait: one column, the blocks of label and button at equal steps below the icon.
-  const float rows_top = icon_y + icon_size / 2 + Icon_Margin;
+  const float rows_top = icon_size > 0 ? icon_y + icon_size / 2 + Icon_Margin : top + Icon_Margin;
   const float step = (bottom - rows_top) / count;
   // Landscape: three rows, each block of label and button centred in its third.
   const float row_step = height / 3;
-  const float block_half = (Value_Below_Label_Landscape + Value_Button_Height / 2 - Settings_Font_Size / 2) / 2;
+  const float below_label =
+      std::max(Value_Below_Label_Landscape, label_height / 2 + Label_Gap + button_height / 2);
+  const float block_half = (below_label + button_height / 2 - font_size / 2) / 2;
+  Settings_Text_Size = font_size;
+  const float label_width = (landscape ? 2 * Column_Offset_Landscape : width) - 2 * Label_Margin;
 
   for (size_t i = 0; i < std::size(Setting_Definitions); ++i) {
     const auto& d = Setting_Definitions[i];
     const float block_top = rows_top + static_cast<float>(i) * step + (step - block) / 2;
     float x = centre, label_y = block_top + label_height / 2;
-    float value_y = block_top + label_height + Label_Gap + Value_Button_Height / 2;
+    float value_y = block_top + label_height + Label_Gap + button_height / 2;
     if (landscape) {
       x = centre + (d.Column == 0 ? -Column_Offset_Landscape : Column_Offset_Landscape);
       label_y = top + row_step * (static_cast<float>(d.Row) + 0.5f) - block_half;
-      value_y = label_y + Value_Below_Label_Landscape;
+      value_y = label_y + below_label;
     }
+    const std::string label_text = Text(header.Language_Text, "Settings", d.Label_Key);
     Setting setting{.Name = d.Name, .Label_Key = d.Label_Key};
-    setting.Label = s.new_text(pieces, Text(header.Language_Text, "Settings", d.Label_Key), x, label_y, Bold_Font(a),
-                               Settings_Font_Size, 0, stage::Text_Align::center);
+    const float label_size = std::min(
+        font_size, Fitted_Size(a, Bold_Font(a), Settings_Font_Size, label_text, label_width));
+    setting.Label = s.new_text(pieces, label_text, x, label_y, Bold_Font(a), label_size, 0, stage::Text_Align::center);
     setting.Label->name = std::string("Main_Menu_Setting_Label_") + d.Name;
     setting.Label->color = Theme_Color(a, "Main_Menu_Text_Color");
     setting.Button = s.new_image(pieces, a.Functions->Application_Sheet, Value_Button_Frame, Value_Button_Width,
-                                 Value_Button_Height);
+                                 button_height);
     setting.Button->name = std::string("Main_Menu_Setting_Button_") + d.Name;
     setting.Button->set_position(x, value_y);
     setting.Value = s.new_text(pieces, "", x, value_y, Bold_Font(a), Settings_Font_Size, 0, stage::Text_Align::center);
@@ -451,11 +497,13 @@ void Secondary_Window_State::Show_Values() {
   for (auto& setting : Settings)
     if (auto* value = setting.Value.get()) {
       const auto shown = header.Settings_Values_Shown.find(setting.Name);
+      const std::string text = shown == header.Settings_Values_Shown.end() ? std::string() : shown->second;
+      // As large as the labels, as far as the value fits its button.
+      const float size =
+          std::min(Settings_Text_Size, Fitted_Size(a, Bold_Font(a), Settings_Font_Size, text, Value_Text_Width));
+      value->set_font(Bold_Font(a), size);
       value->set_text(a.Functions->Truncate_String(
-          {.Text = shown == header.Settings_Values_Shown.end() ? std::string() : shown->second,
-           .Width = Value_Text_Width,
-           .Font_Name = Bold_Font(a),
-           .Font_Size = Settings_Font_Size}));
+          {.Text = text, .Width = Value_Text_Width, .Font_Name = Bold_Font(a), .Font_Size = size}));
     }
 }
 
@@ -539,8 +587,11 @@ bool Secondary_Window_State::Restore_Settings(Header& h) {
       {"Measurement", User_Settings::Measurement(h.User_Settings)},
       {"Temperature", User_Settings::Temperature(h.User_Settings)},
       {"Theme", themes.empty() ? User_Settings::Theme(h.User_Settings) : themes.front()},
+      {"Text Size", Text_Size_Caption(h, User_Settings::Text_Size(h.User_Settings))},
   };
   h.Refresh_Settings_Values();
+  // The text size may be back to standard: what is on screen is laid out again in it.
+  a.Functions->Lay_Out_Again();
   // The scene is drawn anew with the restored settings; the menu stays open over it.
   a.Functions->Reset_Current_Scene_Orientation_Handler();
   a.Functions->Reload_Current_Scene();

@@ -88,12 +88,15 @@ struct Results_Window_State : header_windows::Sliding_Window {
     strip->fill = Theme_Color(a, "Results_Window_Header_Color");
     strip->on_touch = [](const stage::Touch_Event&) { return true; };
 
+    // Larger with the user's text size as far as the strip holds the whole title.
+    const float title_size =
+        Fitted_Size(a, Bold_Font(a), Title_Size, request.Header_Text, body_width - 20, strip_height - 6);
     auto title = stage.new_text(pieces,
                                 a.Functions->Truncate_String({.Text = request.Header_Text,
                                                               .Width = body_width - 20,
                                                               .Font_Name = Bold_Font(a),
-                                                              .Font_Size = Title_Size}),
-                                centre_x, body_top + strip_height / 2, Bold_Font(a), Title_Size, 0,
+                                                              .Font_Size = title_size}),
+                                centre_x, body_top + strip_height / 2, Bold_Font(a), title_size, 0,
                                 stage::Text_Align::center);
     title->name = "Results_Window_Title";
     title->color = Theme_Color(a, "Results_Window_Header_Caption_Color");
@@ -137,7 +140,7 @@ struct Results_Window_State : header_windows::Sliding_Window {
     if (has_answer) {
       // The answer first, in larger type; the working scrolls below it.
       auto answer = stage.new_text(pieces, request.Answer, body_left + 2 * Area_Margin, area_top + Area_Margin,
-                                   Bold_Font(a), Theme_Size(a, "Results_Window_Answer_Size", Answer_Size),
+                                   Bold_Font(a), Body_Size(a, Theme_Size(a, "Results_Window_Answer_Size", Answer_Size)),
                                    body_width - 4 * Area_Margin, stage::Text_Align::left);
       answer->set_anchor(0, 0);
       answer->name = "Results_Window_Answer";

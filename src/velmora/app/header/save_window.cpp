@@ -1,6 +1,7 @@
 // The Save Calculation window: a small panel that zooms in over the results window, takes
 // a name in the platform's text field and stores the calculation's inputs under it.
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <utility>
@@ -81,8 +82,8 @@ struct Save_Window_State : std::enable_shared_from_this<Save_Window_State> {
     Build();
     Lay_Out(a.Functions->Current_Orientation);
     window->x_scale = window->y_scale = Start_Scale;
-    zoom = stage.transition_to(window, {.x_scale = 1.f,
-                                        .y_scale = 1.f,
+    zoom = stage.transition_to(window, {.x_scale = Window_Scale(),
+                                        .y_scale = Window_Scale(),
                                         .time = Zoom_Time,
                                         .easing = stage::Easing::out_back,
                                         .on_complete = [weak] {
@@ -92,7 +93,7 @@ struct Save_Window_State : std::enable_shared_from_this<Save_Window_State> {
 
   void Opened() {
     if (Closing()) return;
-    if (auto* w = window.get()) w->x_scale = w->y_scale = 1;
+    if (auto* w = window.get()) w->x_scale = w->y_scale = Window_Scale();
     header.Save_Window_Life.Opened();
     // A turn of the device during the zoom found the window moving and left it alone.
     Lay_Out(app().Functions->Current_Orientation);
@@ -157,6 +158,7 @@ struct Save_Window_State : std::enable_shared_from_this<Save_Window_State> {
     save_button = a.Functions->Create_Common_Button({.X = -Button_Offset,
                                                      .Y = buttons_y,
                                                      .Width = Button_Width,
+                                                     .Fixed_Height = true,
                                                      .Caption = Language(a, "Common_Text", "Save_Text"),
                                                      .Function = [weak] {
                                                        if (auto s = weak.lock()) s->Save();
@@ -165,6 +167,7 @@ struct Save_Window_State : std::enable_shared_from_this<Save_Window_State> {
     close_button = a.Functions->Create_Common_Button({.X = Button_Offset,
                                                       .Y = buttons_y,
                                                       .Width = Button_Width,
+                                                      .Fixed_Height = true,
                                                       .Caption = Language(a, "Common_Text", "Close_Text"),
                                                       .Function = [weak] {
                                                         if (auto s = weak.lock()) s->Close();
@@ -174,6 +177,19 @@ struct Save_Window_State : std::enable_shared_from_this<Save_Window_State> {
 
   // The body's place for an orientation; the pieces stand relative to it. The name
   // field, a platform field that does not follow the display, is made anew at its place.
+  // The whole window grows with the user's text size, as far as it stays on the screen
+  // (in landscape above the room kept for the device's keyboard).
+  float Window_Scale() {
+    constexpr float Margin = 5;
+    const auto& vp = app().Stage.viewport();
+    const float lift = orientation == "Landscape" ? Landscape_Lift : 0;
+    const float centre = vp.content_height / 2 - lift;
+    const float wide = (vp.visible_width - 2 * Margin) / Body_Width;
+    const float above = 2 * (centre - vp.origin_y - Margin) / Body_Height;
+    const float below = 2 * (vp.origin_y + vp.visible_height - Margin - centre) / Body_Height;
+    return std::max(1.f, std::min({Text_Scale(app()), wide, above, below}));
+  }
+
   void Lay_Out(const std::string& new_orientation) {
     auto* w = window.get();
     if (!w) return;
@@ -181,6 +197,7 @@ struct Save_Window_State : std::enable_shared_from_this<Save_Window_State> {
     const auto& vp = app().Stage.viewport();
     const float lift = orientation == "Landscape" ? Landscape_Lift : 0;
     w->set_position(vp.content_width / 2, vp.content_height / 2 - lift);
+    if (Settled()) w->x_scale = w->y_scale = Window_Scale();
     if (dim) dim->Change_Orientation();
     if (field) Make_Field(field->text);
   }

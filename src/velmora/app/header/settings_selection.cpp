@@ -9,6 +9,7 @@
 
 #include "velmora/app/app.h"
 #include "velmora/app/header.h"
+#include "velmora/app/header/main_menu.h"
 #include "velmora/app/toolkit/functions.h"
 #include "velmora/app/ui.h"
 #include "velmora/core/user_settings.h"
@@ -28,6 +29,12 @@ constexpr float Button_Width = 100, Button_Lift = 28, Button_Offset = 35;
 constexpr float List_Above_Buttons = 30;
 constexpr float Separator_Height = 2;
 constexpr float Scroll_Bar_Width = 5;
+
+constexpr float Row_Padding = 10;  // above and below an entry in larger type
+
+float Row_Height_For(App& a) {
+  return std::max(Row_Height, a.Stage.fonts().line_height(Regular_Font(a), Body_Size(a, Row_Text_Size)) + Row_Padding);
+}
 
 }  // namespace
 
@@ -185,10 +192,11 @@ void Settings_Selection_State::Build_List(float left, float top, float width, fl
   bar.reset();
   if (auto old = table.lock()) old->remove_self();
 
+  // Only this setting's value: another's may read the same ("Standard").
   marks.assign(request.List.size(), false);
+  const auto shown = header.Settings_Values_Shown.find(request.Name);
   for (size_t i = 0; i < request.List.size(); ++i)
-    for (const auto& [name, shown] : header.Settings_Values_Shown)
-      if (request.List[i] == shown) marks[i] = true;
+    if (shown != header.Settings_Values_Shown.end() && request.List[i] == shown->second) marks[i] = true;
 
   std::weak_ptr<Settings_Selection_State> weak = shared_from_this();
   auto t = stage::Table_View::create(
@@ -199,7 +207,7 @@ void Settings_Selection_State::Build_List(float left, float top, float width, fl
                           auto self = weak.lock();
                           if (self && self->bar) self->bar->Move_Scroll_Bar(e);
                         }},
-           .row_height = Row_Height,
+           .row_height = Row_Height_For(a),
            .row_color = Theme_Color(a, "List_Selection_Widget_Row"),
            .over_color = Theme_Color(a, "List_Selection_Widget_Row_Hover"),
            .line_color = Theme_Color(a, "List_Selection_Widget_Row_Line"),
@@ -227,7 +235,7 @@ void Settings_Selection_State::Build_List(float left, float top, float width, fl
                                         .Width = Scroll_Bar_Width,
                                         .Height = height,
                                         .Tableview_Scroll = true,
-                                        .Tableview_Row_Height = Row_Height,
+                                        .Tableview_Row_Height = Row_Height_For(a),
                                         .Display_Group = group});
   bar->Reload();
 }
@@ -238,7 +246,7 @@ void Settings_Selection_State::Render_Row(stage::Row& row) {
   App& a = app();
   stage::Stage& s = a.Stage;
   auto text = s.new_text(*view, request.List[row.index], Row_Text_Left, row.height / 2, Regular_Font(a),
-                         Row_Text_Size, 0, stage::Text_Align::left);
+                         Body_Size(a, Row_Text_Size), 0, stage::Text_Align::left);
   text->set_anchor(0, 0.5f);
   text->color = Theme_Color(a, "List_Selection_Widget_Row_Text");
   if (marks[row.index]) {
@@ -306,6 +314,7 @@ bool Settings_Selection_State::Apply(const std::string& text, size_t index) {
     const auto place = static_cast<size_t>(at - themes.begin());
     if (at != themes.end() && captions.is_array() && place < captions.size() && captions[place].is_string())
       h.Settings_Values_Shown["Theme"] = captions[place].get<std::string>();
+    h.Settings_Values_Shown["Text Size"] = Text_Size_Caption(h, User_Settings::Text_Size(h.User_Settings));
   } else if (name == "Code Release" || name == "Measurement" || name == "Temperature") {
     const std::string field = name == "Code Release" ? "Code_Release" : name;
     stored = h.Write_Settings([&](nlohmann::json& record) { record[field] = text; });
@@ -320,6 +329,13 @@ bool Settings_Selection_State::Apply(const std::string& text, size_t index) {
     a.Properties->Colors = a.Themes->Load_Named(User_Settings::Theme(h.User_Settings));
     Recolor();
     h.Refresh_Menu_Colors();
+  } else if (name == "Text Size") {
+    // The entries stand, in their order, for the sizes stored.
+    const auto& sizes = User_Settings::Choices("Text_Size");
+    const std::string size = sizes[std::min(index, sizes.size() - 1)];
+    stored = h.Write_Settings([&](nlohmann::json& record) { record["Text_Size"] = size; });
+    // What is on screen is laid out again in the new type (the scene is built anew after).
+    a.Functions->Lay_Out_Again();
   } else {
     stored = h.Write_Settings([](nlohmann::json&) {});
   }

@@ -36,7 +36,7 @@ Text_Panel Create_Text_Panel(App& app, const Text_Panel_Parameters& p) {
                                                    .name = p.Name});
   panel.View = view;
   // Insets are measured from the area's edge; the content starts inside the border.
-  auto body = stage.new_text(view->content(), p.Text, p.Scrolling_Inset - Border, Text_Top, Regular_Font(app), p.Text_Size,
+  auto body = stage.new_text(view->content(), p.Text, p.Scrolling_Inset - Border, Text_Top, Regular_Font(app), Body_Size(app, p.Text_Size),
                              p.Width - p.Scrolling_Trim, stage::Text_Align::left);
   body->set_anchor(0, 0);
   body->color = Theme_Color(app, p.Text_Color);

@@ -352,6 +352,10 @@ struct Keyboard::State : std::enable_shared_from_this<State> {
       }
       if (auto g = key->group.lock()) g->set_position(x, y);
       if (auto f = key->face.lock()) f->set_size(w, h);
+      // Larger with the user's text size, as far as the key holds its caption.
+      constexpr float Key_Margin = 6;
+      if (auto l = key->label.lock())
+        l->set_font(l->font(), Fitted_Size(app(), l->font(), key->font_size, key->caption, w - Key_Margin, h - Key_Margin));
     }
 
     if (auto r = title_bar.lock()) {
@@ -363,7 +367,9 @@ struct Keyboard::State : std::enable_shared_from_this<State> {
       r->set_size(width, std::max(0.f, middle - bar - (top + bar)));
     }
     if (auto t = title.lock()) {
-      const float size = landscape ? 16.f : 18.f;
+      // Larger with the user's text size, as far as the bar holds it on one line.
+      const float size =
+          Fitted_Size(app(), Bold_Font(app()), landscape ? 16.f : 18.f, title_text, width - 20, bar - 4);
       t->set_font(Bold_Font(app()), size);
       t->set_text(F().Truncate_String({.Text = title_text, .Width = width - 20, .Font_Name = Bold_Font(app()), .Font_Size = size}));
       t->set_position(left + width / 2, top + bar / 2);

@@ -204,6 +204,7 @@ std::vector<stage::Point> Calculation_Scene::Positions() const {
         at[i] = {W / 2, H / 10 + static_cast<float>(rank) * H / 6};
       }
     }
+    Make_Room_For_Titles(at);
     return at;
   }
   std::vector<float> ys;
@@ -213,7 +214,31 @@ std::vector<stage::Point> Calculation_Scene::Positions() const {
     default: ys = {H / 2 - H / 4 - h, H / 2 - h, H / 2 + H / 4 - h}; break;
   }
   for (size_t i = 0; i < inputs.size(); ++i) at[i] = {W / 2, ys[std::min(i, ys.size() - 1)]};
+  Make_Room_For_Titles(at);
   return at;
+}
+
+// Titles in larger type may wrap and stand taller than the places above leave them:
+// each row then moves down until its titles clear the row above (and the first the
+// top), and the form scrolls. At the standard size every form already has that room.
+void Calculation_Scene::Make_Room_For_Titles(std::vector<stage::Point>& at) const {
+  constexpr float Face_Half = 20, Title_Lift = 20, Title_Width = Control_Width + 150, Title_Size = 16, Gap = 8;
+  auto& fonts = app_.Stage.fonts();
+  const float size = Body_Size(app_, Title_Size), wrap = Form_Title_Width(app_, Title_Width);
+  std::map<float, float> tallest;  // by row: the tallest title in it
+  for (size_t i = 0; i < at.size(); ++i) {
+    const auto title = Input_Title(texts_, calculation_->Inputs[i]);
+    const float height = title.empty() ? 0 : fonts.layout(Bold_Font(app_), size, title, wrap).height;
+    tallest[at[i].y] = std::max(tallest[at[i].y], height);
+  }
+  std::map<float, float> moved;  // by row: where it stands now
+  float below = 0;               // the lowest edge of the row above
+  for (const auto& [y, title] : tallest) {
+    const float to = std::max(y, below + Gap + title + Title_Lift);
+    moved[y] = to;
+    below = to + Face_Half;
+  }
+  for (auto& point : at) point.y = moved[point.y];
 }
 
 void Calculation_Scene::Create_Control(int index, const stage::Point& at) {

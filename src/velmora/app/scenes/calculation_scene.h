@@ -65,6 +65,7 @@ class Calculation_Scene final : public stage::Scene {
   void Make_Scroll_Bar();
   // Where each input's control stands, for the current orientation.
   std::vector<stage::Point> Positions() const;
+  void Make_Room_For_Titles(std::vector<stage::Point>& at) const;
   void Create_Control(int index, const stage::Point& at);
   void Rebuild_Dependents(int index);
   // A row chosen in a list that others depend on: they are rebuilt for a new value only.

@@ -56,6 +56,22 @@ std::vector<Home_Row> Rows_For(App& app, const Window_State& state) {
   return Home_Rows(list);
 }
 
+// A row's name: its left edge, type and wrap width (0 on one line), and the row's height.
+constexpr float Row_Height = 45, Heading_Height = 28, Row_Right_Margin = 10, Row_Padding = 14;
+struct Row_Text {
+  float Left, Size, Wrap, Height;
+};
+Row_Text Row_Text_Of(App& app, const Home_Row& row, float width) {
+  const bool heading = row.Position == 0;
+  const float left = heading ? 12 : 20, size = Body_Size(app, heading ? 12 : 14);
+  const float standard_height = heading ? Heading_Height : Row_Height;
+  if (Text_Scale(app) <= 1) return {left, size, 0, standard_height};
+  // In larger type a long name wraps, and its row grows to hold it.
+  const float wrap = width - left - Row_Right_Margin;
+  const auto layout = app.Stage.fonts().layout(heading ? Bold_Font(app) : Regular_Font(app), size, row.Text, wrap);
+  return {left, size, wrap, std::max(standard_height, layout.height + Row_Padding)};
+}
+
 void Fill_Rows(const std::shared_ptr<Window_State>& state) {
   auto* table = state->table.get();
   if (!table) return;
@@ -63,8 +79,9 @@ void Fill_Rows(const std::shared_ptr<Window_State>& state) {
   table->delete_all_rows();
   for (const auto& row : state->rows) {
     stage::Row_Options options;
+    const float height = Row_Text_Of(state->app, row, table->view_width()).Height;
+    if (height != Row_Height) options.height = height;
     if (row.Position == 0) {
-      options.height = 28;
       options.color = Theme_Color(state->app, "Home_Selection_Window_Header_Color");
       options.over_color = options.color;
     }
@@ -119,7 +136,8 @@ void Layout(const std::shared_ptr<Window_State>& state, const Orientation_Reques
   // In portrait the list begins below the header: a tall screen shows more of it.
   const float body_top = landscape ? top : top + header_height;
   const float strip_height = landscape ? header_height : 40;
-  const float search_height = 44;
+  const float search_size = Body_Size(app, 14);
+  const float search_height = std::max(44.f, stage.fonts().line_height(Regular_Font(app), search_size) + 20);
   const float list_top = body_top + strip_height + search_height, list_bottom = top + height - 60;
 
   auto body = stage.new_rect(pieces, body_left, body_top, body_width, top + height - body_top);
@@ -149,7 +167,7 @@ void Layout(const std::shared_ptr<Window_State>& state, const Orientation_Reques
   field->text = state->query;
   field->placeholder = Home_Text(app, "Search_Placeholder");
   field->font = Regular_Font(app);
-  field->font_size = 14;
+  field->font_size = search_size;
   field->on_input = [weak](const stage::Text_Field_Event& e) {
     auto s = weak.lock();
     if (!s || e.phase != stage::Text_Field_Event::Phase::editing || e.text == s->query) return;
@@ -172,7 +190,7 @@ void Layout(const std::shared_ptr<Window_State>& state, const Orientation_Reques
                         .width = body_width,
                         .height = list_bottom - list_top,
                         .name = "Scene_Selection_List"},
-               .row_height = 45,
+               .row_height = Row_Height,
                .row_color = Theme_Color(app, "List_Selection_Widget_Row"),
                .over_color = Theme_Color(app, "List_Selection_Widget_Row_Hover"),
                .line_color = Theme_Color(app, "List_Selection_Widget_Row_Line"),
@@ -182,9 +200,10 @@ void Layout(const std::shared_ptr<Window_State>& state, const Orientation_Reques
                      if (!s || row.index >= s->rows.size()) return;
                      const auto& entry = s->rows[row.index];
                      const bool heading = entry.Position == 0;
-                     auto text = app.Stage.new_text(*row.view, entry.Text, heading ? 12 : 20, row.height / 2,
-                                                    heading ? Bold_Font(app) : Regular_Font(app), heading ? 12 : 14, 0,
-                                                    stage::Text_Align::left);
+                     const Row_Text shown = Row_Text_Of(app, entry, row.width);
+                     auto text = app.Stage.new_text(*row.view, entry.Text, shown.Left, row.height / 2,
+                                                    heading ? Bold_Font(app) : Regular_Font(app), shown.Size,
+                                                    shown.Wrap, stage::Text_Align::left);
                      text->set_anchor(0, 0.5f);
                      text->color = Theme_Color(app, heading ? "Home_Selection_Window_Title_Color" : "List_Selection_Widget_Row_Text");
                    },

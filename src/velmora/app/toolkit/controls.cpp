@@ -1,5 +1,6 @@
 // The modal background, the common button and the alert.
 
+#include <algorithm>
 #include <cmath>
 
 #include "velmora/app/toolkit/functions.h"
@@ -82,17 +83,26 @@ void Modal_Background::Destroy() {
 
 // ------------------------------------------------------------------ common button
 
+// The caption grows with the user's text size as far as it fits the button.
+float Functions::Caption_Size_For(const Common_Button_Parameters& parameters) {
+  constexpr float Standard = 18, Side = 6, Above = 4;
+  return Fitted_Size(app, Bold_Font(app), Standard, parameters.Caption, parameters.Width - 2 * Side,
+                     parameters.Height - Above);
+}
+
 std::shared_ptr<Common_Button> Functions::Create_Common_Button(const Common_Button_Parameters& parameters) {
   auto button = std::shared_ptr<Common_Button>(new Common_Button(*this));
   button->Parameters = parameters;
+  if (!parameters.Fixed_Height) button->Parameters.Height *= std::min(Text_Scale(app), 1.5f);
   stage::Group& parent = parameters.Display_Group ? *parameters.Display_Group : Default_Group();
   auto group = app.Stage.new_group(parent);
   group->set_position(parameters.X, parameters.Y);
-  auto rect = app.Stage.new_rect(*group, 0, 0, parameters.Width, parameters.Height);
+  auto rect = app.Stage.new_rect(*group, 0, 0, parameters.Width, button->Parameters.Height);
   rect->fill = Theme_Color(app, "Application_Button_Background");
   rect->stroke = Theme_Color(app, "Application_Button_Background_Stroke");
   rect->stroke_width = 2;
-  auto caption = app.Stage.new_text(*group, parameters.Caption, 0, 1, Bold_Font(app), 18, 0, stage::Text_Align::center);
+  auto caption = app.Stage.new_text(*group, parameters.Caption, 0, 1, Bold_Font(app), Caption_Size_For(button->Parameters), 0,
+                                    stage::Text_Align::center);
   caption->color = Theme_Color(app, "Application_Button_Text");
   caption->embossed = true;
   rect->on_touch = [button](const stage::Touch_Event& e) { return button->Touch(e); };
@@ -162,7 +172,10 @@ void Common_Button::Set_Properties(const Common_Button_Properties& p) {
 
 void Common_Button::Set_Caption(const Caption_Request& request) {
   Parameters.Caption = request.Text;
-  if (auto t = Caption.lock()) t->set_text(request.Text);
+  if (auto t = Caption.lock()) {
+    t->set_text(request.Text);
+    t->set_font(t->font(), functions_.Caption_Size_For(Parameters));
+  }
 }
 
 void Common_Button::Destroy() {
@@ -269,16 +282,38 @@ void User_Alert::Lay_Out() {
   const stage::Viewport& vp = functions_.app.Stage.viewport();
   window->set_position(vp.content_width / 2, vp.content_height / 2);
   auto message = Message.lock();
+  // In larger type the panel widens as far as the screen allows (a phone held sideways
+  // keeps more of the message's size that way).
+  constexpr float Screen_Margin = 10, Widest_Panel = 420;
+  const float panel_width = Text_Scale(functions_.app) > 1
+                                ? std::clamp(vp.visible_width - 2 * Screen_Margin, Panel_Width, Widest_Panel)
+                                : Panel_Width;
+  if (message) {
+    // At the user's text size, as far as the alert still fits the screen whole.
+    constexpr float Message_Size = 12;
+    message->set_wrap_width(Message_Width + panel_width - Panel_Width);
+    const float most = vp.visible_height - 2 * Screen_Margin - Band_Height / 2 - 40 -
+                       (Buttons.empty() ? 0 : Buttons[0]->Parameters.Height - Common_Button_Parameters{}.Height);
+    float size = Body_Size(functions_.app, Message_Size);
+    message->set_font(message->font(), size);
+    while (size > Message_Size && message->height() > most) {
+      size = std::max(Message_Size, size - 1);
+      message->set_font(message->font(), size);
+    }
+  }
   const float message_height = message ? message->height() : 0;
-  // Half the band above the message and 40 below it for the buttons.
-  const float height = message_height + Band_Height / 2 + 40;
+  // Half the band above the message and 40 below it for the buttons, more for buttons
+  // grown with the text size.
+  const float grown = Buttons.empty() ? 0 : Buttons[0]->Parameters.Height - Common_Button_Parameters{}.Height;
+  const float height = message_height + Band_Height / 2 + 40 + grown;
   const float top = -height / 2, bottom = height / 2;
-  if (auto panel = Panel.lock()) panel->set_size(Panel_Width, height);
+  if (auto panel = Panel.lock()) panel->set_size(panel_width, height);
+  if (auto band = Band.lock()) band->set_size(panel_width, Band_Height);
   if (auto band = Band.lock()) band->set_position(0, top);
   if (auto title = Title.lock()) title->set_position(0, top);
-  if (auto x = Close_Button.lock()) x->set_position(Panel_Width / 2 - 15, top);
+  if (auto x = Close_Button.lock()) x->set_position(panel_width / 2 - 15, top);
   if (message) message->set_position(0, top + Band_Height / 2 + 5);
-  const float button_y = bottom - Button_Lift;
+  const float button_y = bottom - Button_Lift - grown / 2;
   if (Buttons.size() == 1) {
     Buttons[0]->Set_Properties({.X = 0.f, .Y = button_y});
   } else if (Buttons.size() >= 2) {

@@ -35,6 +35,13 @@ void Functions::Device_Orientation_Handler(const stage::Orientation_Event& event
   previous_orientation_type_ = type;
 }
 
+void Functions::Lay_Out_Again() {
+  const Orientation_Request request{Current_Orientation};
+  app.Header->Header_Orientation_Handler(request);
+  Button_Bar_Orientation_Handler(request);
+  app.Windows.Lay_Out_Every_Window(request);
+}
+
 bool Functions::Key_Event_Handler(const stage::Key_Event& event) {
   const bool down = event.phase == stage::Key_Phase::down;
   if (down && (event.name == "back" || (app.System.simulator && event.name == "b"))) {

@@ -95,6 +95,9 @@ struct Common_Button_Parameters {
   float X = 0, Y = 0;  // centre
   float Width = 0;
   float Height = 25;
+  // Taller with the user's text size (up to half as tall again), unless the button's
+  // window grows whole.
+  bool Fixed_Height = false;
   std::string Caption;
   std::function<void()> Function;  // run when the button is pressed
   // Group that receives the button; without one it is made in the header group, from
@@ -363,6 +366,8 @@ class Functions {
   // --- building blocks ---
   std::shared_ptr<Modal_Background> Show_Modal_Background(const Modal_Background_Parameters& parameters);
   std::shared_ptr<Common_Button> Create_Common_Button(const Common_Button_Parameters& parameters);
+  // The type of a common button's caption at the user's text size.
+  float Caption_Size_For(const Common_Button_Parameters& parameters);
   // Nothing (a null pointer) while another alert is open or moving.
   std::shared_ptr<User_Alert> Create_User_Alert(const User_Alert_Parameters& parameters);
   std::shared_ptr<Scroll_Bar> Create_Scroll_Bar(const Scroll_Bar_Parameters& parameters);
@@ -412,6 +417,9 @@ class Functions {
   // Every orientation event of the device: keeps Current_Orientation and has the header,
   // the scene and every open window lay themselves out again.
   void Device_Orientation_Handler(const stage::Orientation_Event& event);
+  // Lays out the header, the button bar and every window again in the orientation in
+  // force, as a turn would (after a change of the text size).
+  void Lay_Out_Again();
   // Every key event; true when the key was used up (the back key always is).
   bool Key_Event_Handler(const stage::Key_Event& event);
   // The back key: closes the topmost window, returns to the home scene, or asks about

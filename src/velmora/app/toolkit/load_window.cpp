@@ -31,6 +31,13 @@ constexpr float Row_Height = 40;
 constexpr float Row_Measure_Size = 16, Row_Text_Size = 12;
 constexpr float Row_Text_Left = 10, Row_Text_Left_Editing = 40;
 constexpr float Notice_Row_Height = 80;  // room for four lines of a notice
+constexpr float Row_Padding = 12;        // above and below a name in larger type
+
+// A row's type and height at the user's text size.
+float Row_Size(const App& app) { return Body_Size(app, Row_Text_Size); }
+float Row_Height_For(App& app) {
+  return std::max(Row_Height, app.Stage.fonts().line_height(Bold_Font(app), Row_Size(app)) + Row_Padding);
+}
 constexpr int Delete_Frame = 31;
 constexpr float Delete_Size = 30, Delete_Centre = 20;
 // A deleted row slides this far left while it fades.
@@ -157,7 +164,7 @@ void Load_Window::Open() {
                           auto w = weak.lock();
                           if (w && w->bar) w->bar->Move_Scroll_Bar(e);
                         }},
-           .row_height = Row_Height,
+           .row_height = Row_Height_For(app),
            .row_color = Theme_Color(app, "Load_Calculation_Window_Row"),
            .over_color = Theme_Color(app, "Load_Calculation_Window_Row_Hover"),
            .line_color = Theme_Color(app, "Load_Calculation_Window_Row_Line"),
@@ -214,6 +221,11 @@ void Load_Window::Lay_Out(const std::string& orientation) {
   const bool landscape = orientation == "Landscape";
 
   const List_Window_Layout layout = Layout_List_Window(vp, landscape);
+  // The title grows with the user's text size as far as its band holds it.
+  constexpr float Title_Room = 20, Title_Band_Margin = 6;
+  if (auto* t = title.get())
+    t->set_font(Bold_Font(app), Fitted_Size(app, Bold_Font(app), Title_Size, t->text(), layout.Width - Title_Room,
+                                            layout.Band_Height - Title_Band_Margin));
   Place_List_Window(layout, {.Panel = panel.get(),
                              .Band = band.get(),
                              .Title = title.get(),
@@ -247,7 +259,7 @@ void Load_Window::Rebuild_Rows(bool keep_scroll) {
       for (size_t i = 0; i < list.size(); ++i) t->insert_row();
     } else {
       // A notice of damage takes the lines it needs.
-      t->insert_row({.height = damage.empty() ? 0.f : Notice_Row_Height});
+      t->insert_row({.height = damage.empty() ? 0.f : Notice_Row_Height * Row_Size(f.app) / Row_Text_Size});
     }
     if (keep_scroll) {
       const float lowest = std::min(0.f, t->view_height() - t->content_height());
@@ -272,7 +284,7 @@ void Load_Window::Rebuild_Bar() {
                              .Width = Scroll_Bar_Width,
                              .Height = table_height,
                              .Tableview_Scroll = true,
-                             .Tableview_Row_Height = Row_Height,
+                             .Tableview_Row_Height = Row_Height_For(f.app),
                              .Display_Group = group});
   bar->Reload();
 }
@@ -290,9 +302,11 @@ void Load_Window::Render_Row(stage::Row& row) {
   const bool symbol = entry && editing;
   // A notice is given whole, over as many lines as it takes; names are shortened to one.
   const std::string shown =
-      notice ? name : f.Truncate_String({.Text = name, .Width = row.width, .Font_Size = Row_Measure_Size});
+      notice ? name
+             : f.Truncate_String(
+                   {.Text = name, .Width = row.width, .Font_Size = Row_Measure_Size * Row_Size(app) / Row_Text_Size});
   auto text = s.new_text(*view, shown, symbol ? Row_Text_Left_Editing : Row_Text_Left, row.height / 2, Bold_Font(app),
-                         Row_Text_Size, notice ? row.width - 2 * Row_Text_Left : 0, stage::Text_Align::left);
+                         Row_Size(app), notice ? row.width - 2 * Row_Text_Left : 0, stage::Text_Align::left);
   text->set_anchor(0, 0.5f);
   text->color = Theme_Color(app, "Load_Calculation_Window_Row_Text");
   text->name = "Load_Window_Row_Text";

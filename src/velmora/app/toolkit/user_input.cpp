@@ -66,7 +66,7 @@ void User_Input::Build() {
   face->on_touch = [self](const stage::Touch_Event& e) { return self->Face_Touch(e); };
   face_ = face;
 
-  const float size = Parameters.Font_Size.value_or(Value_Size);
+  const float size = Body_Size(functions_.app, Parameters.Font_Size.value_or(Value_Size));
   auto value = s.new_text(*group, "", 0, 0, Regular_Font(functions_.app), size);
   value->set_anchor(0, 0.5f);
   value->color = Theme_Color(functions_.app, "Input_Widget_Field_Text");
@@ -131,9 +131,10 @@ void User_Input::Build_Title() {
   auto group = Object.lock();
   if (!group || Parameters.Title.empty()) return;
   const float width = *Parameters.Width;
-  auto title = functions_.app.Stage.new_text(*group, Parameters.Title, 0, -Title_Lift, Bold_Font(functions_.app),
-                                             Parameters.Font_Size.value_or(Title_Size), width + Title_Extra_Width,
-                                             stage::Text_Align::center);
+  App& app = functions_.app;
+  auto title = app.Stage.new_text(*group, Parameters.Title, 0, -Title_Lift, Bold_Font(app),
+                                  Body_Size(app, Parameters.Font_Size.value_or(Title_Size)),
+                                  Form_Title_Width(app, width + Title_Extra_Width), stage::Text_Align::center);
   title->set_anchor(0.5f, 1);
   title->embossed = true;
   title->color = Theme_Color(functions_.app, "Input_Widget_Field_Title");

@@ -124,8 +124,8 @@ void User_List::Build_Title(float size) {
   if (!group) return;
   App& app = functions_.app;
   if (auto old = title_.lock()) old->remove_self();
-  auto title = app.Stage.new_text(*group, Parameters.Title, 0, -Title_Lift, Bold_Font(app), size,
-                                  Parameters.Width + Title_Extra_Width, stage::Text_Align::center);
+  auto title = app.Stage.new_text(*group, Parameters.Title, 0, -Title_Lift, Bold_Font(app), Body_Size(app, size),
+                                  Form_Title_Width(app, Parameters.Width + Title_Extra_Width), stage::Text_Align::center);
   title->set_anchor(0.5f, 1);  // its bottom edge 20 above the face's centre
   title->embossed = true;
   title->color = Theme_Color(app, "List_Selection_Widget_Button_Title");
@@ -142,7 +142,7 @@ void User_List::Show_Caption(const std::string& caption) {
   stage::Font_Registry& fonts = app.Stage.fonts();
   const float room = (Has_Help() ? Parameters.Width - Piece : Parameters.Width) - 2 * Caption_Padding;
   // Smaller type while the whole choice then fits.
-  for (float size = Caption_Size; size >= Smallest_Caption; --size)
+  for (float size = Body_Size(app, Caption_Size); size >= Smallest_Caption; --size)
     if (fonts.measure(font, size, caption) <= room) {
       text->set_font(font, size);
       text->set_text(caption);

@@ -92,6 +92,7 @@ class User_List : public std::enable_shared_from_this<User_List> {
   // The list window (user_list_window.cpp).
   struct Window;
   void Lay_Out_Window(const std::string& orientation);
+  float Row_Font_Size() const;  // of the list window's entries, at the user's text size
   void Render_Row(stage::Row& row);
   void Row_Touch(const stage::Row_Touch& touch);
   void Choose_Row(size_t index);

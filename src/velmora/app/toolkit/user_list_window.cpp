@@ -144,7 +144,19 @@ void User_List::Show_Window() {
     keep->Lay_Out_Window(request.Orientation);
     return true;
   };
-  for (size_t i = 0; i < entries.size(); ++i) table->insert_row();
+  // In larger type a long entry wraps and its row grows to hold it, as wide as the
+  // window is either way up.
+  const float row_width = std::min(vp.visible_width, vp.visible_height);
+  for (size_t i = 0; i < entries.size(); ++i) {
+    stage::Row_Options options;
+    if (Text_Scale(app) > 1) {
+      constexpr float Row_Padding = 14;
+      const auto layout = s.fonts().layout(Regular_Font(app), Row_Font_Size(), entries[i].Caption,
+                                           std::max(1.f, row_width - Row_Left_Margin - Row_Right_Margin));
+      options.height = std::max(Parameters.Row_Height, layout.height + Row_Padding);
+    }
+    table->insert_row(options);
+  }
   // After the rows: the scroll bar counts them when it is made.
   Lay_Out_Window(f.Current_Orientation);
 
@@ -181,8 +193,15 @@ void User_List::Lay_Out_Window(const std::string& orientation) {
   const List_Window_Layout layout = Layout_List_Window(vp, landscape);
   if (auto title = window->title.lock()) {
     const std::string text = Parameters.Title + Language(app, "Common_Text", "Selection");
-    title->set_text(f.Truncate_String(
-        {.Text = text, .Width = layout.Width, .Font_Name = Bold_Font(app), .Font_Size = Title_Measure_Size}));
+    // Larger with the user's text size as far as the band holds the whole title.
+    constexpr float Title_Room = 20, Title_Band_Margin = 6;
+    const float size =
+        Fitted_Size(app, Bold_Font(app), Title_Size, text, layout.Width - Title_Room, layout.Band_Height - Title_Band_Margin);
+    title->set_font(Bold_Font(app), size);
+    title->set_text(f.Truncate_String({.Text = text,
+                                       .Width = layout.Width,
+                                       .Font_Name = Bold_Font(app),
+                                       .Font_Size = size > Title_Size ? size : Title_Measure_Size}));
   }
   Place_List_Window(layout, {.Panel = window->panel.get(),
                              .Band = window->band.get(),
@@ -210,6 +229,10 @@ void User_List::Lay_Out_Window(const std::string& orientation) {
   if (window->background) window->background->Change_Orientation();
 }
 
+float User_List::Row_Font_Size() const {
+  return Body_Size(functions_.app, Parameters.Font_Size.value_or(Default_Row_Font_Size));
+}
+
 void User_List::Render_Row(stage::Row& row) {
   auto view = row.view.lock();
   Option_List& entries = Entries();
@@ -217,8 +240,7 @@ void User_List::Render_Row(stage::Row& row) {
   App& app = functions_.app;
   stage::Stage& s = app.Stage;
   const Option_Entry& entry = entries[row.index];
-  const float size = Parameters.Font_Size.value_or(Default_Row_Font_Size);
-  auto text = s.new_text(*view, entry.Caption, Row_Left_Margin, row.height / 2, Regular_Font(app), size,
+  auto text = s.new_text(*view, entry.Caption, Row_Left_Margin, row.height / 2, Regular_Font(app), Row_Font_Size(),
                          std::max(1.f, row.width - Row_Left_Margin - Row_Right_Margin), stage::Text_Align::left);
   text->set_anchor(0, 0.5f);
   text->color = Theme_Color(app, "List_Selection_Widget_Row_Text");

@@ -352,38 +352,60 @@ struct Layout_Case {
 };
 
 // Every label of the settings view keeps clear of the settings icon above it (where the
-// icon is not a faded backdrop) and of every value button, on tall, 4:3 and wide screens.
+// icon is not a faded backdrop) and of every value button, and every button and label
+// lies on the screen, on tall, 4:3 and wide screens, at the standard and the largest
+// text size.
 TEST_F(Menu, SettingsLabelsKeepClearOfTheIconAndTheButtons) {
-  const char* settings[] = {"Language", "Code Release", "Measurement", "Temperature", "Theme"};
+  const char* settings[] = {"Language", "Code Release", "Measurement", "Temperature", "Theme", "Text Size"};
   struct Screen {
     int width, height;
     stage::Orientation orientation;
   };
   const Screen screens[] = {{320, 480, stage::Orientation::portrait},  {768, 1024, stage::Orientation::portrait},
-                            {1080, 1920, stage::Orientation::portrait}, {480, 320, stage::Orientation::landscape_left},
+                            {1080, 1920, stage::Orientation::portrait}, {270, 480, stage::Orientation::portrait},
+                            {480, 320, stage::Orientation::landscape_left},
                             {1024, 768, stage::Orientation::landscape_left},
-                            {1920, 1080, stage::Orientation::landscape_left}};
-  Open_Menu();
-  Open_View("Settings");
-  for (const auto& screen : screens) {
-    SCOPED_TRACE(std::to_string(screen.width) + "x" + std::to_string(screen.height));
-    Use_Screen(screen.width, screen.height, screen.orientation);
-    auto* icon = Find("Main_Menu_Settings_Icon");
-    ASSERT_NE(icon, nullptr);
-    for (const char* name : settings) {
-      SCOPED_TRACE(name);
-      const auto label = Find(std::string("Main_Menu_Setting_Label_") + name)->content_bounds();
-      if (icon->alpha == 1) {
-        EXPECT_TRUE(label.intersect(icon->content_bounds()).empty());
-      }
-      for (const char* other : settings) {
-        const auto button = Find(std::string("Main_Menu_Setting_Button_") + other)->content_bounds();
-        EXPECT_TRUE(label.intersect(button).empty()) << other;
-      }
+                            {1920, 1080, stage::Orientation::landscape_left},
+                            {480, 270, stage::Orientation::landscape_left}};
+  for (const char* size : {"Standard", "Largest"}) {
+    SCOPED_TRACE(size);
+    H().User_Settings["Text_Size"] = size;
+    Open_Menu();
+    Open_View("Settings");
+    for (const auto& screen : screens) {
+      SCOPED_TRACE(std::to_string(screen.width) + "x" + std::to_string(screen.height));
+      Use_Screen(screen.width, screen.height, screen.orientation);
+      auto* icon = Find("Main_Menu_Settings_Icon");
+      ASSERT_NE(icon, nullptr);
       const auto vp = stage.viewport();
-      const auto own = Find(std::string("Main_Menu_Setting_Button_") + name)->content_bounds();
-      EXPECT_LE(own.bottom(), vp.origin_y + vp.visible_height);
+      const stage::Rect_F screen_box{vp.origin_x, vp.origin_y, vp.visible_width, vp.visible_height};
+      for (const char* name : settings) {
+        SCOPED_TRACE(name);
+        auto* label_text = dynamic_cast<stage::Text*>(Find(std::string("Main_Menu_Setting_Label_") + name));
+        ASSERT_NE(label_text, nullptr);
+        const auto label = label_text->content_bounds();
+        if (icon->alpha == 1 && icon->visible) {
+          EXPECT_TRUE(label.intersect(icon->content_bounds()).empty());
+        }
+        for (const char* other : settings) {
+          const auto button = Find(std::string("Main_Menu_Setting_Button_") + other)->content_bounds();
+          EXPECT_TRUE(label.intersect(button).empty()) << other;
+        }
+        const auto own = Find(std::string("Main_Menu_Setting_Button_") + name)->content_bounds();
+        const auto inside = [&](const stage::Rect_F& box) {
+          return box.x >= screen_box.x - 0.5f && box.y >= screen_box.y - 0.5f &&
+                 box.right() <= screen_box.right() + 0.5f && box.bottom() <= screen_box.bottom() + 0.5f;
+        };
+        EXPECT_TRUE(inside(own));
+        EXPECT_TRUE(inside(label));
+        // Labels never shrink below the type of the standard size on the screens it holds them.
+        if (std::string(size) == "Largest" && vp.visible_height >= 560) {
+          EXPECT_GT(label_text->font_size(), 20.f);
+        }
+      }
     }
+    H().Main_Menu_Window_Close();
+    stage.advance(2000);
   }
 }
 
@@ -478,11 +500,16 @@ TEST_F(Menu, RotationLaysOutThePanelAndEveryViewInBothOrientations) {
       EXPECT_NEAR(Centre(*icon).y, c.icon_y, Near_Enough);
       EXPECT_NEAR(icon->content_bounds().w, c.icon_size, Near_Enough);
     } else {
-      // Portrait sizes the icon to the room the rows leave it, just under the header.
+      // Portrait sizes the icon to the room the rows leave it, just under the header; a
+      // screen as short as 4:3 leaves the six rows no room for it.
       const auto b = icon->content_bounds();
-      EXPECT_NEAR(b.y, c.button_top[0] - 1 + 8, Near_Enough);
-      EXPECT_GE(b.w, 60);
-      EXPECT_LE(b.w, c.icon_size);
+      const bool short_screen = stage.viewport().visible_height < 500;
+      EXPECT_EQ(icon->visible, !short_screen);
+      if (!short_screen) {
+        EXPECT_NEAR(b.y, c.button_top[0] - 1 + 8, Near_Enough);
+        EXPECT_GE(b.w, 60);
+        EXPECT_LE(b.w, c.icon_size);
+      }
     }
     float last_step = 0;
     for (int i = 0; i < 5; ++i) {
