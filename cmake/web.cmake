@@ -40,8 +40,9 @@ if(VELMORA_WEB_THREADS)
 endif()
 
 # The assets are packed under /assets; the program, which runs in the folder /, finds
-# them there as "assets". The image sheets' pictures are left out: each comes in three
-# sizes of which a device draws one, so the page fetches only that one beside the
+# them there as "assets". The fonts are the cut-down ones (scripts/subset-fonts.sh);
+# their full sources stay out. The image sheets' pictures are left out: each comes in
+# three sizes of which a device draws one, so the page fetches only that one beside the
 # package and writes it into the same folder before the program starts.
 
 # Link options of a program that runs in a page with the assets packed beside it; with
@@ -52,12 +53,13 @@ function(velmora_web_program target)
     set(pictures "")
   endif()
   set(assets "${CMAKE_SOURCE_DIR}/assets")
-  file(GLOB_RECURSE packed CONFIGURE_DEPENDS "${assets}/fonts/*" "${assets}/images/*.png" "${assets}/images/*.json"
+  file(GLOB_RECURSE packed CONFIGURE_DEPENDS "${assets}/fonts/*.otf" "${assets}/images/*.png" "${assets}/images/*.json"
        "${assets}/languages/*" "${assets}/themes/*" "${assets}/config.json")
   target_link_options(${target} PRIVATE
     ${VELMORA_WEB_LINK_OPTIONS} -sFORCE_FILESYSTEM=1
     "--js-library=${CMAKE_SOURCE_DIR}/src/stage/web/web_library.js"
     "SHELL:--preload-file ${assets}/fonts@/assets/fonts"
+    "SHELL:--exclude-file ${assets}/fonts/src"
     "SHELL:--preload-file ${assets}/images@/assets/images"
     "SHELL:--exclude-file ${assets}/images/src"
     ${pictures}

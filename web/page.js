@@ -264,13 +264,36 @@
     b.addEventListener('click', () => tapContent(part.tx, part.ty));
     return b;
   }
+  // A number field: a text field holding the value it shows, named by its label. The app's
+  // keypad edits it: activating it (a click, Enter or Space) opens the keypad as a tap
+  // does, and nothing is typed into the element itself.
+  function numberField(part) {
+    const f = document.createElement('input');
+    f.type = 'text';
+    f.inputMode = 'none';  // no phone keyboard over the app's own keypad
+    f.autocomplete = 'off';
+    f.value = part.name;
+    f.addEventListener('beforeinput', (e) => e.preventDefault());
+    f.addEventListener('click', () => tapContent(part.tx, part.ty));
+    f.addEventListener('keydown', (e) => {
+      if (e.key !== 'Enter' && e.key !== ' ') return;
+      e.preventDefault();
+      e.stopPropagation();  // this Enter opened the keypad: it is not also the keypad's Done
+      tapContent(part.tx, part.ty);
+    });
+    return f;
+  }
+  // What a focused element of the layer stands for, to find it again once the layer is
+  // made anew.
+  const partKey = (e) => (e instanceof HTMLInputElement ? 'number:' + (e.getAttribute('aria-label') || '')
+    : 'button:' + e.textContent);
   function updateSemantics() {
     if (!started || ended) return;
     const json = Module.UTF8ToString(Module._velmora_semantics());
     if (json === semanticsShown) return;
     semanticsShown = json;
     const parts = JSON.parse(json);
-    const focused = semantics.contains(document.activeElement) ? document.activeElement.textContent : null;
+    const focused = semantics.contains(document.activeElement) ? partKey(document.activeElement) : null;
     semantics.textContent = '';
     // An alert in front: what shows is its dialog (what is behind is covered and left out).
     const alerting = /^flag \w*Alert_Active true$/m.test(velmora.dump());
@@ -281,12 +304,19 @@
       into.setAttribute('aria-modal', 'true');
       semantics.appendChild(into);
     }
-    let list = null, headed = false, label = null, labelled = null;
+    // A short text just above a control is its label: the control is named by both, is
+    // read right after it, and a help button beside it says whose help it is. A row can
+    // hold labels side by side (a form turned on its side), each over its own control.
+    let list = null, headed = false, labels = [], labelled = null;
+    const labelFor = (p) => labels.filter(({part: l}) => p.y >= l.y + l.h - 2 && p.y - (l.y + l.h) < 30 &&
+                                                         p.x < l.x + l.w && p.x + p.w > l.x)
+      .sort((a, b) => b.part.y - a.part.y)[0];
+    const after = (label, element) => {
+      label.last.after(element);
+      label.last = element;
+    };
     for (const part of parts) {
-      // A short text just above a control is its label: the control is named by both, and
-      // a help button beside it says whose help it is.
-      const labelFor = (p) => label && p.y >= label.y + label.h - 2 && p.y - (label.y + label.h) < 30 &&
-                              p.x < label.x + label.w && p.x + p.w > label.x;
+      labels = labels.filter(({part: l}) => part.y - (l.y + l.h) < 30);  // too far above to label anything now
       if (part.role !== 'listitem') list = null;
       if (part.role === 'listitem') {
         if (!list) {
@@ -299,18 +329,25 @@
         item.appendChild(button(part));
         place(item, part);
         list.appendChild(item);
-      } else if (part.role === 'button') {
-        const b = button(part);
-        if (!part.icon && labelFor(part)) {
-          b.setAttribute('aria-label', label.name + ': ' + part.name);
+        labels = [];
+      } else if (part.role === 'number' || part.role === 'button') {
+        const number = part.role === 'number';
+        const control = number ? numberField(part) : button(part);
+        place(control, part);
+        const label = part.icon ? null : labelFor(part);
+        if (label) {
+          control.setAttribute('aria-label', number ? label.part.name : label.part.name + ': ' + part.name);
+          labels = labels.filter((l) => l !== label);
           labelled = label;
-          label = null;
-        } else if (labelled && /Help$/.test(part.name) && Math.abs(part.y - labelled.y) < 40) {
-          b.setAttribute('aria-label', part.name + ' for ' + labelled.name);
+          after(label, control);
+        } else if (labelled && /Help$/.test(part.name) && Math.abs(part.y - labelled.part.y) < 40) {
+          control.setAttribute('aria-label', part.name + ' for ' + labelled.part.name);
+          after(labelled, control);
+          labelled = null;
+        } else {
+          into.appendChild(control);
           labelled = null;
         }
-        place(b, part);
-        into.appendChild(b);
       } else {
         // The screen's (or the window's) title, its first text, is its heading.
         const heading = !headed && part.name.length <= 60 && !part.name.includes('\n');
@@ -320,19 +357,17 @@
         place(t, part);
         into.appendChild(t);
         if (heading && alerting) into.setAttribute('aria-label', part.name);
-        label = part.name.length <= 60 ? part : null;
-        continue;
+        if (part.name.length <= 60) labels.push({part, last: t});
       }
-      if (part.role !== 'button' || !labelled) label = null;
     }
     if (focused !== null) {
-      const again = [...semantics.querySelectorAll('button')].find((b) => b.textContent === focused);
+      const again = [...semantics.querySelectorAll('button, input')].find((b) => partKey(b) === focused);
       if (again) again.focus({preventScroll: true});
     }
     // A result, once it shows, is read out: its answer, shown above the working, first.
     const at = parts.findIndex((p) => /(^|\n\n)Results: /.test(p.name));
     const before = at > 0 ? parts[at - 1] : null;
-    const answer = before && before.role !== 'button' && before.role !== 'listitem' && !/Results$/.test(before.name)
+    const answer = before && before.role === 'text' && !/Results$/.test(before.name)
       ? before.name + '\n\n' : '';
     const reading = at >= 0 ? answer + parts[at].name : '';
     if (reading && reading !== announced) announce.textContent = reading;
@@ -379,7 +414,7 @@
       if (key) return tapPart(key);
     }
     if (e.key === 'ArrowDown' || e.key === 'ArrowUp') {
-      const all = [...semantics.querySelectorAll('button')];
+      const all = [...semantics.querySelectorAll('button, input')];
       if (!all.length) return false;
       const at = all.indexOf(document.activeElement);
       const next = at < 0 ? 0 : Math.max(0, Math.min(all.length - 1, at + (e.key === 'ArrowDown' ? 1 : -1)));

@@ -22,7 +22,8 @@ after(async () => {
 
 const focused = () => page.evaluate(() => {
   const e = document.activeElement;
-  return e && e.closest('#semantics') ? {text: e.textContent, outline: getComputedStyle(e).outlineStyle,
+  return e && e.closest('#semantics') ? {text: e instanceof HTMLInputElement ? e.value : e.textContent,
+                                          outline: getComputedStyle(e).outlineStyle,
                                           box: e.getBoundingClientRect().toJSON()} : null;
 });
 

@@ -68,6 +68,18 @@ bool holds_controls(const Group& g) {
   return false;
 }
 
+// A shape that only keeps touches from what is behind it, as a window's body or title
+// strip does: its group holds the window's controls beside it.
+bool window_piece(const Object& o) {
+  if (dynamic_cast<const Group*>(&o) || !o.parent()) return false;
+  for (const auto& sibling : o.parent()->children()) {
+    if (sibling.get() == &o) continue;
+    if (sibling->on_touch) return true;
+    if (auto* g = dynamic_cast<const Group*>(sibling.get()); g && holds_controls(*g)) return true;
+  }
+  return false;
+}
+
 // Every shown object in drawing order (later is in front), and those that take touches.
 void walk(const std::shared_ptr<Object>& o, std::map<const Object*, int>& order, std::vector<Object*>& touchable) {
   if (!o->visible || o->alpha <= 0) return;
@@ -108,9 +120,11 @@ std::vector<Screen_Part> screen_parts(Stage& stage) {
     // (a form's scroll view holds its controls, and its labels are only read).
     const bool list = group && group->clip && shown_by[target] > 1 && !holds_controls(*group);
     // Nothing to tap; a window, or a bar across the screen, that only keeps touches from
-    // what is behind; or a scroll view of texts to read.
+    // what is behind, and a window narrower than the screen (turned on its side) that
+    // holds controls of its own; or a scroll view of texts to read.
     const bool across = target && target->visible_bounds().intersect(screen).w >= 0.95f * screen.w;
-    if (!target || (!list && (shown_by[target] > 2 || (group && group->clip) || across))) {
+    const bool window = target && (group ? holds_controls(*group) : window_piece(*target));
+    if (!target || (!list && (shown_by[target] > 2 || (group && group->clip) || across || window))) {
       parts.push_back({Screen_Part::Role::text, t->content, t->visible, cx, cy});
       continue;
     }
@@ -125,7 +139,9 @@ std::vector<Screen_Part> screen_parts(Stage& stage) {
     }
     const Rect_F box = target->visible_bounds().intersect(screen);
     part_of[target] = parts.size();
-    parts.push_back({Screen_Part::Role::button, t->content, box.empty() ? t->visible : box, cx, cy});
+    const auto role =
+        target->control == Object::Control::number_field ? Screen_Part::Role::number_field : Screen_Part::Role::button;
+    parts.push_back({role, t->content, box.empty() ? t->visible : box, cx, cy});
   }
   // Controls that show no text (icons), where a tap on their middle reaches them.
   for (Object* o : all) {

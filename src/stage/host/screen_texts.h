@@ -24,9 +24,10 @@ std::vector<Visible_Text> visible_texts(Stage& stage);
 // What the screen offers to a screen reader or a keyboard: each control a tap reaches
 // (named by the texts it shows, or by its object's name when it shows none) and each
 // text that is only read, in drawing order. A text covered by something in front that
-// takes touches (a window over it) is left out, as the user cannot reach it either.
+// takes touches (a window over it) is left out, as the user cannot reach it either. A
+// control marked as a number field is one, named by the value it shows.
 struct Screen_Part {
-  enum class Role { text, button, list_item };
+  enum class Role { text, button, list_item, number_field };
   Role role = Role::text;
   std::string name;
   Rect_F visible;              // content units

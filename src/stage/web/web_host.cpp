@@ -274,16 +274,18 @@ EMSCRIPTEN_KEEPALIVE const char* velmora_dump() {
 }
 
 // What the screen shows and offers, for the page's accessible layer over the canvas: a JSON
-// array of {role, name, x, y, w, h, tx, ty, icon} in content units (t: where a tap reaches
-// it; icon: a control that shows no text).
+// array of {role, name, x, y, w, h, tx, ty, icon} in content units (role: text, button,
+// listitem, or number for a number field, named by its value; t: where a tap reaches it;
+// icon: a control that shows no text).
 EMSCRIPTEN_KEEPALIVE const char* velmora_semantics() {
   static std::string text;
   nlohmann::json parts = nlohmann::json::array();
   if (live) {
     for (const auto& p : stage::screen_parts(*live->stage)) {
-      const char* role = p.role == stage::Screen_Part::Role::button      ? "button"
-                         : p.role == stage::Screen_Part::Role::list_item ? "listitem"
-                                                                          : "text";
+      const char* role = p.role == stage::Screen_Part::Role::button         ? "button"
+                         : p.role == stage::Screen_Part::Role::list_item    ? "listitem"
+                         : p.role == stage::Screen_Part::Role::number_field ? "number"
+                                                                            : "text";
       parts.push_back({{"role", role}, {"name", p.name}, {"x", p.visible.x}, {"y", p.visible.y}, {"w", p.visible.w},
                        {"h", p.visible.h}, {"tx", p.tap_x}, {"ty", p.tap_y}, {"icon", p.icon}});
     }

@@ -70,25 +70,56 @@ TEST_F(Screen_Parts_Test, ButtonsListRowsIconsAndTextsInReadingOrder) {
 }
 
 TEST_F(Screen_Parts_Test, AWindowInFrontHidesWhatIsBehindAndItsMessageIsRead) {
+  // Across the screen, and narrower than it (a window on a phone turned on its side), with
+  // a title and a message of fewer lines than a button may show.
+  for (const float width : {320.f, 240.f}) {
+    for (const int lines : {1, 3}) {
+      for (const bool by_body : {false, true}) {
+        SCOPED_TRACE(testing::Message() << width << " wide, " << lines << " lines" << (by_body ? ", by its body" : ""));
+        stage.root().remove_all();
+        Group& root = stage.root();
+        auto behind = stage.new_group(root);
+        behind->on_touch = take;
+        stage.new_text(*behind, "Behind", 160, 240, "Inter-Medium", 16);
+        // Keeps every touch from what is behind it, either itself or by its body.
+        auto window = stage.new_group(root);
+        auto body = stage.new_rect(*window, 160, 240, width, 480);
+        (by_body ? static_cast<Object&>(*body) : static_cast<Object&>(*window)).on_touch = take;
+        const std::vector<std::string> message = {"Do you want", "to close?", "Really?"};
+        for (int i = 0; i < lines; ++i) stage.new_text(*window, message[i], 160, 200 + 30.f * i, "Inter-Medium", 16);
+        auto no = stage.new_group(*window);
+        no->on_touch = take;
+        stage.new_text(*no, "No", 100, 320, "Inter-Medium", 16);
+
+        const auto parts = screen_parts(stage);
+        EXPECT_EQ(part(parts, "Behind"), nullptr);
+        ASSERT_NE(part(parts, "Do you want"), nullptr);
+        EXPECT_EQ(part(parts, "Do you want")->role, Screen_Part::Role::text);
+        ASSERT_NE(part(parts, "No"), nullptr);
+        EXPECT_EQ(part(parts, "No")->role, Screen_Part::Role::button);
+      }
+    }
+  }
+}
+
+TEST_F(Screen_Parts_Test, ANumberFieldIsOneNamedByItsValueAndAPlainControlStaysAButton) {
   Group& root = stage.root();
-  auto behind = stage.new_group(root);
-  behind->on_touch = take;
-  stage.new_text(*behind, "Behind", 160, 240, "Inter-Medium", 16);
-  auto window = stage.new_group(root);  // keeps every touch from what is behind it
-  window->on_touch = take;
-  stage.new_rect(*window, 160, 240, 320, 480);
-  for (const char* line : {"Exit Velmora", "Do you want", "to close?"})
-    stage.new_text(*window, line, 160, line[0] == 'E' ? 150 : line[0] == 'D' ? 200 : 260, "Inter-Medium", 16);
-  auto no = stage.new_group(*window);
-  no->on_touch = take;
-  stage.new_text(*no, "No", 100, 320, "Inter-Medium", 16);
+  stage.new_text(root, "Amperage", 160, 80, "Inter-Black", 16);  // its label, only read
+  for (const bool number : {true, false}) {
+    auto field = stage.new_group(root);  // a field: its face takes the touch, its value is drawn beside
+    auto face = stage.new_group(*field);
+    face->on_touch = take;
+    if (number) face->control = Object::Control::number_field;
+    stage.new_rect(*face, 160, number ? 110 : 200, 200, 40);
+    stage.new_text(*field, number ? "150" : "Copper", 160, number ? 110 : 200, "Inter-Medium", 16);
+  }
 
   const auto parts = screen_parts(stage);
-  EXPECT_EQ(part(parts, "Behind"), nullptr);
-  ASSERT_NE(part(parts, "Do you want"), nullptr);
-  EXPECT_EQ(part(parts, "Do you want")->role, Screen_Part::Role::text);
-  ASSERT_NE(part(parts, "No"), nullptr);
-  EXPECT_EQ(part(parts, "No")->role, Screen_Part::Role::button);
+  ASSERT_NE(part(parts, "150"), nullptr);
+  EXPECT_EQ(part(parts, "150")->role, Screen_Part::Role::number_field);
+  EXPECT_EQ(part(parts, "Amperage")->role, Screen_Part::Role::text);
+  ASSERT_NE(part(parts, "Copper"), nullptr);
+  EXPECT_EQ(part(parts, "Copper")->role, Screen_Part::Role::button);
 }
 
 }  // namespace
