@@ -271,6 +271,7 @@
     semanticsShown = json;
     const parts = JSON.parse(json);
     const focused = semantics.contains(document.activeElement) ? document.activeElement.textContent : null;
+    const focusedBox = focused !== null ? document.activeElement.getBoundingClientRect() : null;
     semantics.textContent = '';
     // An alert in front: what shows is its dialog (what is behind is covered and left out).
     const alerting = /^flag \w*Alert_Active true$/m.test(velmora.dump());
@@ -281,7 +282,7 @@
       into.setAttribute('aria-modal', 'true');
       semantics.appendChild(into);
     }
-    let list = null, headed = false, label = null, labelled = null;
+    let list = null, item = null, itemPart = null, headed = false, label = null, labelled = null;
     for (const part of parts) {
       // A short text just above a control is its label: the control is named by both, and
       // a help button beside it says whose help it is.
@@ -293,9 +294,22 @@
           list = document.createElement('div');
           list.setAttribute('role', 'list');
           into.appendChild(list);
+          item = null;
         }
-        const item = document.createElement('div');
+        // What one row shows (its name, its star) is one item: the parts that share its line.
+        const row = item && itemPart;
+        const middle = part.y + part.h / 2;
+        if (row && middle > row.y && middle < row.y + row.h) {
+          const b = button(part);
+          place(b, part);
+          b.style.left = (parseFloat(b.style.left) - parseFloat(item.style.left)) + 'px';
+          b.style.top = (parseFloat(b.style.top) - parseFloat(item.style.top)) + 'px';
+          item.appendChild(b);
+          continue;
+        }
+        item = document.createElement('div');
         item.setAttribute('role', 'listitem');
+        itemPart = part;
         item.appendChild(button(part));
         place(item, part);
         list.appendChild(item);
@@ -326,7 +340,17 @@
       if (part.role !== 'button' || !labelled) label = null;
     }
     if (focused !== null) {
-      const again = [...semantics.querySelectorAll('button')].find((b) => b.textContent === focused);
+      // The same control again, the nearest of that name; else the one that took its place
+      // (a star now named the other way round).
+      const distance = (b) => {
+        const r = b.getBoundingClientRect();
+        return Math.hypot(r.left + r.width / 2 - focusedBox.left - focusedBox.width / 2,
+                          r.top + r.height / 2 - focusedBox.top - focusedBox.height / 2);
+      };
+      const all = [...semantics.querySelectorAll('button')];
+      const same = all.filter((b) => b.textContent === focused).sort((a, b) => distance(a) - distance(b));
+      const there = all.filter((b) => distance(b) < 8).sort((a, b) => distance(a) - distance(b));
+      const again = same[0] || there[0];
       if (again) again.focus({preventScroll: true});
     }
     // A result, once it shows, is read out: its answer, shown above the working, first.
@@ -381,9 +405,32 @@
     if (e.key === 'ArrowDown' || e.key === 'ArrowUp') {
       const all = [...semantics.querySelectorAll('button')];
       if (!all.length) return false;
+      const down = e.key === 'ArrowDown';
       const at = all.indexOf(document.activeElement);
-      const next = at < 0 ? 0 : Math.max(0, Math.min(all.length - 1, at + (e.key === 'ArrowDown' ? 1 : -1)));
+      // In a list, row by row, keeping to the same place in the row (the name, the star).
+      const item = at < 0 ? null : document.activeElement.closest('[role=listitem]');
+      const rows = item ? [...item.parentElement.children] : [];
+      const row = rows.indexOf(item);
+      if (item && row + (down ? 1 : -1) >= 0 && row + (down ? 1 : -1) < rows.length) {
+        const inRow = [...item.querySelectorAll('button')].indexOf(document.activeElement);
+        const next = [...rows[row + (down ? 1 : -1)].querySelectorAll('button')];
+        next[Math.min(inRow, next.length - 1)].focus();
+        return true;
+      }
+      // Past a list's end, on from its row's last control (or before its first).
+      const inRow = item ? [...item.querySelectorAll('button')] : [document.activeElement];
+      const from = at < 0 ? -1 : all.indexOf(inRow[down ? inRow.length - 1 : 0]);
+      const next = from < 0 ? 0 : Math.max(0, Math.min(all.length - 1, from + (down ? 1 : -1)));
       all[next].focus();
+      return true;
+    }
+    if (e.key === 'ArrowRight' || e.key === 'ArrowLeft') {
+      // Along a list's row: from its name to its star and back.
+      const item = semantics.contains(document.activeElement) && document.activeElement.closest('[role=listitem]');
+      if (!item) return false;
+      const inRow = [...item.querySelectorAll('button')];
+      const next = inRow[inRow.indexOf(document.activeElement) + (e.key === 'ArrowRight' ? 1 : -1)];
+      if (next) next.focus();
       return true;
     }
     return false;
