@@ -261,6 +261,7 @@
     const b = document.createElement('button');
     b.type = 'button';
     b.textContent = part.name;
+    b.dataset.at = (part.x + part.w / 2) + ',' + (part.y + part.h / 2);  // its middle on the screen, content units
     b.addEventListener('click', () => tapContent(part.tx, part.ty));
     return b;
   }
@@ -271,7 +272,7 @@
     semanticsShown = json;
     const parts = JSON.parse(json);
     const focused = semantics.contains(document.activeElement) ? document.activeElement.textContent : null;
-    const focusedBox = focused !== null ? document.activeElement.getBoundingClientRect() : null;
+    const focusedAt = focused !== null ? (document.activeElement.dataset.at || '').split(',').map(Number) : null;
     semantics.textContent = '';
     // An alert in front: what shows is its dialog (what is behind is covered and left out).
     const alerting = /^flag \w*Alert_Active true$/m.test(velmora.dump());
@@ -343,13 +344,12 @@
       // The same control again, the nearest of that name; else the one that took its place
       // (a star now named the other way round).
       const distance = (b) => {
-        const r = b.getBoundingClientRect();
-        return Math.hypot(r.left + r.width / 2 - focusedBox.left - focusedBox.width / 2,
-                          r.top + r.height / 2 - focusedBox.top - focusedBox.height / 2);
+        const [x, y] = (b.dataset.at || '').split(',').map(Number);
+        return Math.hypot(x - focusedAt[0], y - focusedAt[1]);
       };
       const all = [...semantics.querySelectorAll('button')];
       const same = all.filter((b) => b.textContent === focused).sort((a, b) => distance(a) - distance(b));
-      const there = all.filter((b) => distance(b) < 8).sort((a, b) => distance(a) - distance(b));
+      const there = all.filter((b) => distance(b) < 4).sort((a, b) => distance(a) - distance(b));
       const again = same[0] || there[0];
       if (again) again.focus({preventScroll: true});
     }
@@ -414,14 +414,14 @@
       if (item && row + (down ? 1 : -1) >= 0 && row + (down ? 1 : -1) < rows.length) {
         const inRow = [...item.querySelectorAll('button')].indexOf(document.activeElement);
         const next = [...rows[row + (down ? 1 : -1)].querySelectorAll('button')];
-        next[Math.min(inRow, next.length - 1)].focus();
+        next[Math.min(inRow, next.length - 1)].focus({preventScroll: true});
         return true;
       }
       // Past a list's end, on from its row's last control (or before its first).
       const inRow = item ? [...item.querySelectorAll('button')] : [document.activeElement];
       const from = at < 0 ? -1 : all.indexOf(inRow[down ? inRow.length - 1 : 0]);
       const next = from < 0 ? 0 : Math.max(0, Math.min(all.length - 1, from + (down ? 1 : -1)));
-      all[next].focus();
+      all[next].focus({preventScroll: true});
       return true;
     }
     if (e.key === 'ArrowRight' || e.key === 'ArrowLeft') {
@@ -430,7 +430,7 @@
       if (!item) return false;
       const inRow = [...item.querySelectorAll('button')];
       const next = inRow[inRow.indexOf(document.activeElement) + (e.key === 'ArrowRight' ? 1 : -1)];
-      if (next) next.focus();
+      if (next) next.focus({preventScroll: true});
       return true;
     }
     return false;

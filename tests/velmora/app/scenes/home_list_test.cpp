@@ -153,5 +153,21 @@ TEST_F(Home_List, StarsAreNamedInTheLanguageChosen) {
   EXPECT_EQ(read[1], "A\u00F1adir " + Name_Of(1) + " a favoritos");
 }
 
+// Turned, and under a Recent group: the row starred still stays where it was.
+TEST_F(Home_List, AStarredRowStaysUnderTheFingerInLandscapeUnderRecent) {
+  Start(stage::Orientation::landscape_left);
+  Use(1);
+  auto* star = Star(Add(2));  // the list of all's, at the bottom of the view
+  ASSERT_TRUE(star);
+  ASSERT_FALSE(star->visible_bounds().empty());
+  const float row_y = star->content_bounds().y;
+  Tap(*star);
+  stage.advance(50);
+  ASSERT_EQ(velmora::User_Settings::Favourites(app->Header->User_Settings), std::vector<int>{Number_Of(2)});
+  star = Star(Remove(2));
+  ASSERT_TRUE(star);
+  EXPECT_FLOAT_EQ(star->content_bounds().y, row_y);
+}
+
 }  // namespace
 }  // namespace scene_test
