@@ -261,6 +261,7 @@
     const b = document.createElement('button');
     b.type = 'button';
     b.textContent = part.name;
+    b.dataset.at = (part.x + part.w / 2) + ',' + (part.y + part.h / 2);  // its middle on the screen, content units
     b.addEventListener('click', () => tapContent(part.tx, part.ty));
     return b;
   }
@@ -273,6 +274,7 @@
     f.inputMode = 'none';  // no phone keyboard over the app's own keypad
     f.autocomplete = 'off';
     f.value = part.name;
+    f.dataset.at = (part.x + part.w / 2) + ',' + (part.y + part.h / 2);
     f.addEventListener('beforeinput', (e) => e.preventDefault());
     f.addEventListener('click', () => tapContent(part.tx, part.ty));
     f.addEventListener('keydown', (e) => {
@@ -294,6 +296,7 @@
     semanticsShown = json;
     const parts = JSON.parse(json);
     const focused = semantics.contains(document.activeElement) ? partKey(document.activeElement) : null;
+    const focusedAt = focused !== null ? (document.activeElement.dataset.at || '').split(',').map(Number) : null;
     semantics.textContent = '';
     // An alert in front: what shows is its dialog (what is behind is covered and left out).
     const alerting = /^flag \w*Alert_Active true$/m.test(velmora.dump());
@@ -307,7 +310,7 @@
     // A short text just above a control is its label: the control is named by both, is
     // read right after it, and a help button beside it says whose help it is. A row can
     // hold labels side by side (a form turned on its side), each over its own control.
-    let list = null, headed = false, labels = [], labelled = null;
+    let list = null, item = null, itemPart = null, headed = false, labels = [], labelled = null;
     const labelFor = (p) => labels.filter(({part: l}) => p.y >= l.y + l.h - 2 && p.y - (l.y + l.h) < 30 &&
                                                          p.x < l.x + l.w && p.x + p.w > l.x)
       .sort((a, b) => b.part.y - a.part.y)[0];
@@ -323,13 +326,26 @@
           list = document.createElement('div');
           list.setAttribute('role', 'list');
           into.appendChild(list);
+          item = null;
         }
-        const item = document.createElement('div');
+        labels = [];
+        // What one row shows (its name, its star) is one item: the parts that share its line.
+        const row = item && itemPart;
+        const middle = part.y + part.h / 2;
+        if (row && middle > row.y && middle < row.y + row.h) {
+          const b = button(part);
+          place(b, part);
+          b.style.left = (parseFloat(b.style.left) - parseFloat(item.style.left)) + 'px';
+          b.style.top = (parseFloat(b.style.top) - parseFloat(item.style.top)) + 'px';
+          item.appendChild(b);
+          continue;
+        }
+        item = document.createElement('div');
         item.setAttribute('role', 'listitem');
+        itemPart = part;
         item.appendChild(button(part));
         place(item, part);
         list.appendChild(item);
-        labels = [];
       } else if (part.role === 'number' || part.role === 'button') {
         const number = part.role === 'number';
         const control = number ? numberField(part) : button(part);
@@ -361,7 +377,16 @@
       }
     }
     if (focused !== null) {
-      const again = [...semantics.querySelectorAll('button, input')].find((b) => partKey(b) === focused);
+      // The same control again, the nearest of that name; else the one that took its place
+      // (a star now named the other way round).
+      const distance = (b) => {
+        const [x, y] = (b.dataset.at || '').split(',').map(Number);
+        return Math.hypot(x - focusedAt[0], y - focusedAt[1]);
+      };
+      const all = [...semantics.querySelectorAll('button, input')];
+      const same = all.filter((b) => partKey(b) === focused).sort((a, b) => distance(a) - distance(b));
+      const there = all.filter((b) => distance(b) < 4).sort((a, b) => distance(a) - distance(b));
+      const again = same[0] || there[0];
       if (again) again.focus({preventScroll: true});
     }
     // A result, once it shows, is read out: its answer, shown above the working, first.
@@ -416,9 +441,32 @@
     if (e.key === 'ArrowDown' || e.key === 'ArrowUp') {
       const all = [...semantics.querySelectorAll('button, input')];
       if (!all.length) return false;
+      const down = e.key === 'ArrowDown';
       const at = all.indexOf(document.activeElement);
-      const next = at < 0 ? 0 : Math.max(0, Math.min(all.length - 1, at + (e.key === 'ArrowDown' ? 1 : -1)));
-      all[next].focus();
+      // In a list, row by row, keeping to the same place in the row (the name, the star).
+      const item = at < 0 ? null : document.activeElement.closest('[role=listitem]');
+      const rows = item ? [...item.parentElement.children] : [];
+      const row = rows.indexOf(item);
+      if (item && row + (down ? 1 : -1) >= 0 && row + (down ? 1 : -1) < rows.length) {
+        const inRow = [...item.querySelectorAll('button')].indexOf(document.activeElement);
+        const next = [...rows[row + (down ? 1 : -1)].querySelectorAll('button')];
+        next[Math.min(inRow, next.length - 1)].focus({preventScroll: true});
+        return true;
+      }
+      // Past a list's end, on from its row's last control (or before its first).
+      const inRow = item ? [...item.querySelectorAll('button')] : [document.activeElement];
+      const from = at < 0 ? -1 : all.indexOf(inRow[down ? inRow.length - 1 : 0]);
+      const next = from < 0 ? 0 : Math.max(0, Math.min(all.length - 1, from + (down ? 1 : -1)));
+      all[next].focus({preventScroll: true});
+      return true;
+    }
+    if (e.key === 'ArrowRight' || e.key === 'ArrowLeft') {
+      // Along a list's row: from its name to its star and back.
+      const item = semantics.contains(document.activeElement) && document.activeElement.closest('[role=listitem]');
+      if (!item) return false;
+      const inRow = [...item.querySelectorAll('button')];
+      const next = inRow[inRow.indexOf(document.activeElement) + (e.key === 'ArrowRight' ? 1 : -1)];
+      if (next) next.focus({preventScroll: true});
       return true;
     }
     return false;

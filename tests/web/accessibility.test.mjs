@@ -88,7 +88,9 @@ for (const [orientation, viewport] of [['portrait', {width: phone.width, height:
       await activate('Accept', control('OK'));
       await activate('OK', control('Conductor Ampacity'));
       const home = await snapshot('home');
-      assert.match(home, /- list:\n {2}- listitem:\n {4}- button "Conductor Ampacity"\n {2}- listitem:\n {4}- button "Motor Full-Load Current"/);
+      // Each row: its name, then its star.
+      assert.match(home, /- list:\n {2}- listitem:\n {4}- button "Conductor Ampacity"\n {4}- button "Add Conductor Ampacity to favourites"\n {2}- listitem:\n {4}- button "Motor Full-Load Current"/);
+      assert.match(home, /button "Saved Calculations"/);
       assert.match(home, /button "Menu"/);
 
       await activate('Conductor Ampacity', control('Close'));

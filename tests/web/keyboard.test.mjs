@@ -100,6 +100,25 @@ test('the terms accepted and a calculation filled in from the keyboard alone', a
   await waitForText(page, 'Motor Full-Load Current');
 });
 
+test('a row\'s star is reached along the row, and pressing it keeps the focus on it', async () => {
+  await offered('Motor Full-Load Current');
+  await tabTo('Motor Full-Load Current');
+  await page.keyboard.press('ArrowRight');
+  assert.equal((await focused()).text, 'Add Motor Full-Load Current to favourites');
+  await page.keyboard.press('ArrowDown');  // the next row's star
+  assert.equal((await focused()).text, 'Add Circular Mils to favourites');
+  await page.keyboard.press('Enter');
+  await page.waitForFunction(() => document.activeElement?.textContent === 'Remove Circular Mils from favourites',
+                             null, {timeout: 8000});
+  await page.keyboard.press('ArrowLeft');
+  assert.equal((await focused()).text, 'Circular Mils');
+  await page.keyboard.press('ArrowRight');
+  await page.keyboard.press('Enter');  // and off again
+  await page.waitForFunction(() => document.activeElement?.textContent === 'Add Circular Mils to favourites',
+                             null, {timeout: 8000});
+  assert.deepEqual(page.errors, []);
+});
+
 test('the wheel scrolls the home list, and it stays where the wheel left it', async () => {
   const before = await waitForText(page, 'Circular Mils');
   const at = await page.evaluate(([x, y]) => window.velmora.toClient(x, y), [before.x + before.w / 2, before.y + before.h / 2]);

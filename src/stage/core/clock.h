@@ -3,6 +3,8 @@
 // reads one of these clocks, and only the real clock reads the system's.
 
 #include <chrono>
+#include <cstdint>
+#include <ctime>
 
 namespace stage {
 
@@ -34,5 +36,20 @@ class Manual_Clock final : public Clock {
  private:
   double now_ = 0;
 };
+
+// The date and time of day, for what records when it happened (a saved calculation):
+// seconds since 1970 UTC, and how many minutes the local time is ahead of UTC.
+struct Calendar_Time {
+  std::int64_t utc_seconds = 0;
+  int offset_minutes = 0;
+};
+
+// The system's calendar: only the hosts of a real device read it.
+inline Calendar_Time system_calendar() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  return {static_cast<std::int64_t>(now), static_cast<int>(local.tm_gmtoff / 60)};
+}
 
 }  // namespace stage

@@ -195,6 +195,9 @@ class Text : public Object {
 
   Color color{1, 1, 1, 1};
   Text_Align align = Text_Align::left;
+  // What a screen reader says for it, where its glyphs are no words (a star drawn from the
+  // font); empty: its text.
+  std::string spoken;
   bool embossed = false;
   // Colours of the embossed look: a highlight below and a shadow above the glyphs.
   Color emboss_highlight{1, 1, 1, 0.35f};

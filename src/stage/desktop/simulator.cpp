@@ -189,6 +189,7 @@ int run_simulator(const Simulator_Options& options, const App_Starter& start) {
       Frame_Texture shown(renderer);
       App_Context context{stage, services, system, documents, flags};
       context.capture_screen = [&stage](const std::filesystem::path& png) { return capture_png(stage, png); };
+      context.calendar = system_calendar;
       std::shared_ptr<void> app = start ? start(context) : nullptr;
       stage.flush_deferred();
 

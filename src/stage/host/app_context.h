@@ -22,6 +22,9 @@ struct App_Context {
   // Saves the screen as it is now, at the device's pixels, as a PNG file; false when it
   // could not be written. Every host sets it.
   std::function<bool(const std::filesystem::path& png)> capture_screen{};
+  // The date and time of day. Hosts of a real device set it to the system's; unset, the
+  // application counts it from a fixed day on the stage's clock (headless runs, tests).
+  std::function<Calendar_Time()> calendar{};
 
   // Browser tabs share the documents, and a tab hears of another's write to one after
   // it happened. The web host sets `documents_shared` and tells of each such write

@@ -115,6 +115,7 @@ std::vector<Screen_Part> screen_parts(Stage& stage) {
   std::map<Object*, size_t> part_of;  // a control of one or two texts is one button
   for (const auto& [t, target] : read) {
     const float cx = t->visible.x + t->visible.w / 2, cy = t->visible.y + t->visible.h / 2;
+    const std::string& name = t->text->spoken.empty() ? t->content : t->text->spoken;
     auto* group = dynamic_cast<Group*>(target);
     // A scroll view's rows, each its own tap, where the view holds no controls of its own
     // (a form's scroll view holds its controls, and its labels are only read).
@@ -125,23 +126,28 @@ std::vector<Screen_Part> screen_parts(Stage& stage) {
     const bool across = target && target->visible_bounds().intersect(screen).w >= 0.95f * screen.w;
     const bool window = target && (group ? holds_controls(*group) : window_piece(*target));
     if (!target || (!list && (shown_by[target] > 2 || (group && group->clip) || across || window))) {
-      parts.push_back({Screen_Part::Role::text, t->content, t->visible, cx, cy});
+      parts.push_back({Screen_Part::Role::text, name, t->visible, cx, cy, false, t->visible.y});
       continue;
     }
     if (list) {
-      parts.push_back({Screen_Part::Role::list_item, t->content, t->visible, cx, cy});
+      // A row is one line, whatever the sizes of what it shows (a name, a larger star),
+      // and stays one where the list's edge cuts it: read at its texts' unclipped middle,
+      // or at the list's top edge for a row cut there.
+      const float middle = std::max(t->visible.y, t->bounds.y + t->bounds.h / 2);
+      parts.push_back({Screen_Part::Role::list_item, name, t->visible, cx, cy, false, middle});
       continue;
     }
     if (auto it = part_of.find(target); it != part_of.end()) {
       Screen_Part& p = parts[it->second];
-      p.name += ", " + t->content;
+      p.name += ", " + name;
       continue;
     }
     const Rect_F box = target->visible_bounds().intersect(screen);
     part_of[target] = parts.size();
     const auto role =
         target->control == Object::Control::number_field ? Screen_Part::Role::number_field : Screen_Part::Role::button;
-    parts.push_back({role, t->content, box.empty() ? t->visible : box, cx, cy});
+    const Rect_F at = box.empty() ? t->visible : box;
+    parts.push_back({role, name, at, cx, cy, false, at.y});
   }
   // Controls that show no text (icons), where a tap on their middle reaches them.
   for (Object* o : all) {
@@ -152,11 +158,11 @@ std::vector<Screen_Part> screen_parts(Stage& stage) {
     if (box.empty() || box.w * box.h > 0.5f * screen.w * screen.h) continue;
     const float cx = box.x + box.w / 2, cy = box.y + box.h / 2;
     if (tapped(stage, cx, cy) != o) continue;
-    parts.push_back({Screen_Part::Role::button, spoken(name), box, cx, cy, true});
+    parts.push_back({Screen_Part::Role::button, spoken(name), box, cx, cy, true, box.y});
   }
   // Read as the eye reads: line by line from the top, each line from the left.
   std::stable_sort(parts.begin(), parts.end(), [](const Screen_Part& a, const Screen_Part& b) {
-    const float ay = std::floor(a.visible.y / 8), by = std::floor(b.visible.y / 8);
+    const float ay = std::floor(a.line_y / 8), by = std::floor(b.line_y / 8);
     return ay != by ? ay < by : a.visible.x < b.visible.x;
   });
   return parts;

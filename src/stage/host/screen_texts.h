@@ -22,10 +22,11 @@ struct Visible_Text {
 std::vector<Visible_Text> visible_texts(Stage& stage);
 
 // What the screen offers to a screen reader or a keyboard: each control a tap reaches
-// (named by the texts it shows, or by its object's name when it shows none) and each
-// text that is only read, in drawing order. A text covered by something in front that
-// takes touches (a window over it) is left out, as the user cannot reach it either. A
-// control marked as a number field is one, named by the value it shows.
+// (named by the texts it shows, or by its object's name when it shows none; a text's
+// `spoken` name stands for its glyphs) and each text that is only read, line by line. A
+// text covered by something in front that takes touches (a window over it) is left out,
+// as the user cannot reach it either. A control marked as a number field is one, named by
+// the value it shows.
 struct Screen_Part {
   enum class Role { text, button, list_item, number_field };
   Role role = Role::text;
@@ -33,6 +34,7 @@ struct Screen_Part {
   Rect_F visible;              // content units
   float tap_x = 0, tap_y = 0;  // where a tap does what activating it does
   bool icon = false;           // a control that shows no text, named by its object
+  float line_y = 0;            // the height it is read at (see screen_parts)
 };
 
 std::vector<Screen_Part> screen_parts(Stage& stage);

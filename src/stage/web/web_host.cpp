@@ -164,6 +164,7 @@ void run_web_host(const App_Starter& start) {
   live->context = std::make_unique<App_Context>(
       App_Context{*live->stage, *live->services, live->system, live->documents, live->flags});
   live->context->documents_shared = true;
+  live->context->calendar = system_calendar;
   live->app = start ? start(*live->context) : nullptr;
   velmora_js_watch_documents(live->documents.c_str());
   live->stage->flush_deferred();

@@ -16,7 +16,12 @@ App::App(App_Environment environment)
       System(std::move(environment.System)),
       Storage(environment.Storage),
       Console(std::move(environment.Console)),
+      Calendar(std::move(environment.Calendar)),
       flags_(environment.Flags ? environment.Flags : &own_flags_) {
+  if (!Calendar)
+    Calendar = [&stage = Stage] {
+      return stage::Calendar_Time{Fixed_Calendar_Start + static_cast<std::int64_t>(stage.now() / 1000), 0};
+    };
   // The status bar is the platform's; the desktop host has none to hide.
   Config = Load_App_Config();
   Global_Table = {.Application_Number = 5, .iOS_Store_Key = Config.iOS_Store_Key};
@@ -86,7 +91,8 @@ std::shared_ptr<void> Start_Velmora(stage::App_Context& context) {
                                                        .Services = context.services,
                                                        .System = context.system,
                                                        .Storage = running->storage,
-                                                       .Flags = &context.flags});
+                                                       .Flags = &context.flags,
+                                                       .Calendar = context.calendar});
   if (context.documents_shared) {
     running->app->Save_Me->Keeps_Changes = true;
     App* app = running->app.get();

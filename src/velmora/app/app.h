@@ -45,6 +45,8 @@ struct App_Environment {
   std::function<void(const std::string&)> Console = [](const std::string&) {};
   // Where the application's named states are listed for the host; its own when null.
   stage::Flag_Registry* Flags = nullptr;
+  // The date and time of day; unset: counted on the stage's clock from Fixed_Calendar_Start.
+  std::function<stage::Calendar_Time()> Calendar;
 };
 
 // The developer switches, all off in this build.
@@ -76,6 +78,10 @@ class App {
   // Saves the screen as a PNG file at a path; set by a host that can capture it (the
   // simulator's screenshot key uses it). False when the screen could not be saved.
   std::function<bool(const std::string& path)> Capture_Screen;
+  // The date and time of day, as the host gives it (see App_Environment::Calendar).
+  std::function<stage::Calendar_Time()> Calendar;
+  // Where a calendar of the stage's clock starts: 2026-06-01 07:00 UTC.
+  static constexpr std::int64_t Fixed_Calendar_Start = 1780297200;
 
   Global_Table_Record Global_Table;
   App_Config Config;

@@ -260,6 +260,127 @@ const nlohmann::json* Saved_Calculations::Slot(const nlohmann::json& document, i
   return slot.is_array() ? &slot : nullptr;
 }
 
+namespace {
+
+// Days since 1970-01-01 of a date of the proleptic Gregorian calendar, and back.
+std::int64_t Days_From_Civil(std::int64_t y, unsigned m, unsigned d) {
+  y -= m <= 2;
+  const std::int64_t era = (y >= 0 ? y : y - 399) / 400;
+  const auto yoe = static_cast<unsigned>(y - era * 400);
+  const unsigned doy = (153 * (m > 2 ? m - 3 : m + 9) + 2) / 5 + d - 1;
+  const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+  return era * 146097 + static_cast<std::int64_t>(doe) - 719468;
+}
+
+void Civil_From_Days(std::int64_t z, std::int64_t& y, unsigned& m, unsigned& d) {
+  z += 719468;
+  const std::int64_t era = (z >= 0 ? z : z - 146096) / 146097;
+  const auto doe = static_cast<unsigned>(z - era * 146097);
+  const unsigned yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+  const unsigned doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+  const unsigned mp = (5 * doy + 2) / 153;
+  d = doy - (153 * mp + 2) / 5 + 1;
+  m = mp < 10 ? mp + 3 : mp - 9;
+  y = static_cast<std::int64_t>(yoe) + era * 400 + (m <= 2);
+}
+
+std::optional<int> Digits(std::string_view text, size_t at, size_t count) {
+  if (at + count > text.size()) return std::nullopt;
+  int value = 0;
+  for (size_t i = at; i < at + count; ++i) {
+    if (text[i] < '0' || text[i] > '9') return std::nullopt;
+    value = value * 10 + (text[i] - '0');
+  }
+  return value;
+}
+
+// The local date and time and the offset of a stamp as Saved_Stamp writes it ("Z" taken
+// for +00:00), checked field by field.
+struct Stamp_Parts {
+  int Year, Month, Day, Hour, Minute, Second, Offset_Minutes;
+};
+std::optional<Stamp_Parts> Read_Stamp(std::string_view text) {
+  if (text.size() < 20 || text[4] != '-' || text[7] != '-' || text[10] != 'T' || text[13] != ':' || text[16] != ':')
+    return std::nullopt;
+  const auto year = Digits(text, 0, 4), month = Digits(text, 5, 2), day = Digits(text, 8, 2);
+  const auto hour = Digits(text, 11, 2), minute = Digits(text, 14, 2), second = Digits(text, 17, 2);
+  if (!year || !month || !day || !hour || !minute || !second) return std::nullopt;
+  if (*month < 1 || *month > 12 || *day < 1 || *hour > 23 || *minute > 59 || *second > 60) return std::nullopt;
+  std::int64_t y = 0;
+  unsigned m = 0, d = 0;
+  Civil_From_Days(Days_From_Civil(*year, static_cast<unsigned>(*month), static_cast<unsigned>(*day)), y, m, d);
+  if (d != static_cast<unsigned>(*day)) return std::nullopt;  // no 31 April
+  int offset = 0;
+  const std::string_view zone = text.substr(19);
+  if (zone != "Z") {
+    if (zone.size() != 6 || (zone[0] != '+' && zone[0] != '-') || zone[3] != ':') return std::nullopt;
+    const auto oh = Digits(zone, 1, 2), om = Digits(zone, 4, 2);
+    if (!oh || !om || *oh > 23 || *om > 59) return std::nullopt;
+    offset = (zone[0] == '-' ? -1 : 1) * (*oh * 60 + *om);
+  }
+  return Stamp_Parts{*year, *month, *day, *hour, *minute, *second, offset};
+}
+
+std::string Two(int v) { return std::string{static_cast<char>('0' + v / 10 % 10), static_cast<char>('0' + v % 10)}; }
+
+}  // namespace
+
+std::string Saved_Calculations::Saved_Stamp(std::int64_t utc_seconds, int offset_minutes) {
+  const std::int64_t local = utc_seconds + static_cast<std::int64_t>(offset_minutes) * 60;
+  const std::int64_t days = (local >= 0 ? local : local - 86399) / 86400;
+  const auto of_day = static_cast<int>(local - days * 86400);
+  std::int64_t y = 0;
+  unsigned m = 0, d = 0;
+  Civil_From_Days(days, y, m, d);
+  std::string year = std::to_string(y);
+  while (year.size() < 4) year.insert(0, "0");
+  const int offset = offset_minutes < 0 ? -offset_minutes : offset_minutes;
+  return year + "-" + Two(static_cast<int>(m)) + "-" + Two(static_cast<int>(d)) + "T" + Two(of_day / 3600) + ":" +
+         Two(of_day / 60 % 60) + ":" + Two(of_day % 60) + (offset_minutes < 0 ? "-" : "+") + Two(offset / 60) + ":" +
+         Two(offset % 60);
+}
+
+std::optional<std::int64_t> Saved_Calculations::Saved_At(const nlohmann::json& entry) {
+  if (!entry.is_object() || !entry.contains("Saved") || !entry["Saved"].is_string()) return std::nullopt;
+  const auto parts = Read_Stamp(entry["Saved"].get_ref<const std::string&>());
+  if (!parts) return std::nullopt;
+  const std::int64_t days =
+      Days_From_Civil(parts->Year, static_cast<unsigned>(parts->Month), static_cast<unsigned>(parts->Day));
+  return days * 86400 + parts->Hour * 3600 + parts->Minute * 60 + parts->Second -
+         static_cast<std::int64_t>(parts->Offset_Minutes) * 60;
+}
+
+std::string Saved_Calculations::Saved_Date_Text(const nlohmann::json& entry) {
+  if (!Saved_At(entry)) return "";
+  const auto& stamp = entry["Saved"].get_ref<const std::string&>();
+  return stamp.substr(0, 10) + " " + stamp.substr(11, 5);
+}
+
+std::vector<Saved_Calculations::Listed_Entry> Saved_Calculations::Newest_First(const nlohmann::json& document) {
+  std::vector<Listed_Entry> listed;
+  std::vector<std::optional<std::int64_t>> when;
+  if (!document.is_array()) return listed;
+  for (size_t s = 0; s < document.size() && s < static_cast<size_t>(Slot_Count); ++s) {
+    if (!document[s].is_array()) continue;
+    for (size_t i = 0; i < document[s].size(); ++i) {
+      if (!Valid_Entry(document[s][i])) continue;
+      listed.push_back({static_cast<int>(s) + 1, i, document[s][i]});
+      when.push_back(Saved_At(document[s][i]));
+    }
+  }
+  std::vector<size_t> order(listed.size());
+  for (size_t k = 0; k < order.size(); ++k) order[k] = k;
+  // Stable: entries of one moment, and those of none, keep the document's order.
+  std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+    if (!when[a] || !when[b]) return when[a].has_value() && !when[b].has_value();
+    return *when[a] > *when[b];
+  });
+  std::vector<Listed_Entry> sorted;
+  sorted.reserve(listed.size());
+  for (const size_t k : order) sorted.push_back(std::move(listed[k]));
+  return sorted;
+}
+
 std::optional<size_t> Saved_Calculations::Find(const nlohmann::json& slot, std::string_view name) {
   if (!slot.is_array()) return std::nullopt;
   for (size_t i = 0; i < slot.size(); ++i)

@@ -1,15 +1,18 @@
 #pragma once
 // The saved calculations, kept in the document "Saved_Calculations": an array of 200
 // slots, slot k (from 1) holding the entries saved for calculation number k, each entry
-// {"Name": text, "Variables": the calculation's input values}, in the order first saved.
+// {"Name": text, "Variables": the calculation's input values, "Saved": when}, in the order
+// first saved. Entries saved before "Saved" was written have none.
 //
 // These are the user's own records, so nothing here ever replaces a document it could
 // not make sense of: such a file is first kept aside under another name.
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -77,6 +80,25 @@ class Saved_Calculations {
   // `change` must stand on its own (it may be made again on a later reading): it
   // captures what it adds by value. True when what it asked for is stored.
   [[nodiscard]] static bool Update(Save_Me& store, const std::function<bool(Loaded&)>& change);
+
+  // The "Saved" field of an entry saved at a moment (seconds since 1970, UTC) in a place
+  // `offset_minutes` ahead of UTC: its date and time of day there, ISO 8601 with the
+  // offset, "2026-03-14T09:26:53-05:00".
+  static std::string Saved_Stamp(std::int64_t utc_seconds, int offset_minutes);
+  // The moment an entry was saved, in seconds since 1970 UTC; nothing when it records
+  // none (saved before the field existed) or one not of that form.
+  static std::optional<std::int64_t> Saved_At(const nlohmann::json& entry);
+  // Its date and time of day where it was saved, "2026-03-14 09:26"; "" without one.
+  static std::string Saved_Date_Text(const nlohmann::json& entry);
+
+  struct Listed_Entry {
+    int Calculation_Number = 0;
+    size_t Index = 0;  // in its slot
+    nlohmann::json Entry;
+  };
+  // Every entry of every calculation, newest first; those without a readable "Saved"
+  // after them all, in the document's order.
+  static std::vector<Listed_Entry> Newest_First(const nlohmann::json& document);
 
   // The entries of a calculation number (1 to 200); nothing for other numbers.
   static nlohmann::json* Slot(nlohmann::json& document, int calculation_number);

@@ -69,6 +69,25 @@ TEST_F(Screen_Parts_Test, ButtonsListRowsIconsAndTextsInReadingOrder) {
   }
 }
 
+// A list's row of a name and a larger mark drawn from the font: the mark is read by its
+// spoken name, after the name on the same line, even where the list's edge cuts the row.
+TEST_F(Screen_Parts_Test, ARowsMarkIsReadByItsSpokenNameAfterTheRowsName) {
+  Group& root = stage.root();
+  auto list = stage.new_group(root);
+  list->clip = Rect_F{0, 100, 320, 200};
+  list->on_touch = take;
+  for (const float middle : {95.f, 140.f, 185.f, 296.f}) {  // the first and last rows cut by the edges
+    const std::string n = std::to_string(static_cast<int>(middle));
+    stage.new_text(*list, "Row " + n, 60, middle, "Inter-Medium", 14);
+    auto star = stage.new_text(*list, "\u2606", 290, middle, "Inter-Medium", 22);
+    star->spoken = "Star " + n;
+  }
+  std::vector<std::string> names;
+  for (const auto& p : screen_parts(stage)) names.push_back(p.name);
+  EXPECT_EQ(names, (std::vector<std::string>{"Row 95", "Star 95", "Row 140", "Star 140", "Row 185", "Star 185", "Row 296",
+                                             "Star 296"}));
+}
+
 TEST_F(Screen_Parts_Test, AWindowInFrontHidesWhatIsBehindAndItsMessageIsRead) {
   // Across the screen, and narrower than it (a window on a phone turned on its side), with
   // a title and a message of fewer lines than a button may show.

@@ -209,4 +209,55 @@ TEST_F(Saved_Calculations_Test, NamesAreTextAndTheSameNameTypedAgainIsFound) {
   EXPECT_EQ(Saved_Calculations::Find(slot, "Panel  B"), std::nullopt);  // blanks inside count
 }
 
+// The moment of saving: written with the offset of the place, read back as one instant
+// whatever the offset, and anything else in the field read as no date at all.
+TEST_F(Saved_Calculations_Test, TheSavedStampIsAnIsoDateTimeReadBackAsOneInstant) {
+  const std::int64_t moment = 1780297200;  // 2026-06-01 07:00:00 UTC
+  EXPECT_EQ(Saved_Calculations::Saved_Stamp(moment, 0), "2026-06-01T07:00:00+00:00");
+  EXPECT_EQ(Saved_Calculations::Saved_Stamp(moment + 59, -300), "2026-06-01T02:00:59-05:00");
+  EXPECT_EQ(Saved_Calculations::Saved_Stamp(moment, -480), "2026-05-31T23:00:00-08:00");  // the day before there
+  EXPECT_EQ(Saved_Calculations::Saved_Stamp(951782400, 90), "2000-02-29T01:30:00+01:30");  // a leap day
+  const auto at = [](json saved) { return Saved_Calculations::Saved_At(json{{"Name", "x"}, {"Variables", {1}}, {"Saved", saved}}); };
+  for (const int offset : {0, -300, -480, 330, 840, -720})
+    EXPECT_EQ(at(Saved_Calculations::Saved_Stamp(moment + 7, offset)), moment + 7) << offset;
+  EXPECT_EQ(at("2026-06-01T07:00:00Z"), moment);
+  for (const json& unreadable : {json("2026-06-01"), json("2026-06-01 07:00:00Z"), json("2026-13-01T07:00:00Z"),
+                                 json("2026-04-31T07:00:00Z"), json("2026-06-01T24:00:00Z"), json("2026-06-01T07:00:00+5"),
+                                 json("2026-06-01T07:00:00+05:00x"), json(""), json(1780297200), json(nullptr)}) {
+    SCOPED_TRACE(unreadable.dump());
+    EXPECT_EQ(at(unreadable), std::nullopt);
+    EXPECT_EQ(Saved_Calculations::Saved_Date_Text(json{{"Name", "x"}, {"Variables", {1}}, {"Saved", unreadable}}), "");
+  }
+  EXPECT_EQ(Saved_Calculations::Saved_At(Entry("Older", json::array({1}))), std::nullopt);
+  EXPECT_EQ(Saved_Calculations::Saved_Date_Text(json{{"Name", "x"}, {"Variables", {1}}, {"Saved", "2026-05-31T23:00:00-08:00"}}),
+            "2026-05-31 23:00");  // the time of day where it was saved
+}
+
+TEST_F(Saved_Calculations_Test, EveryEntryIsListedNewestFirstAndThoseWithoutADateLast) {
+  auto dated = [&](const std::string& name, const std::string& saved) {
+    json e = Entry(name, json::array({1}));
+    e["Saved"] = saved;
+    return e;
+  };
+  json doc = json::array();
+  for (int i = 0; i < 200; ++i) doc.push_back(json::array());
+  doc[0] = json::array({Entry("Old A", json::array({1})), dated("Noon", "2026-06-01T12:00:00+00:00"),
+                        dated("Bad date", "yesterday")});
+  doc[38] = json::array({dated("Morning east", "2026-06-01T08:00:00-04:00"),  // 12:00 UTC too, but later in the document
+                         Entry("Old B", json::array({1}))});
+  doc[199] = json::array({dated("Latest", "2026-06-02T00:30:00+02:00")});  // 22:30 UTC the day before
+  doc[4] = json::array({dated("Earliest", "2026-05-01T00:00:00Z"), json{{"Name", 5}}});  // not an entry: left out
+  const auto listed = Saved_Calculations::Newest_First(doc);
+  std::vector<std::string> names;
+  for (const auto& l : listed) names.push_back(l.Entry["Name"]);
+  EXPECT_EQ(names, (std::vector<std::string>{"Latest", "Noon", "Morning east", "Earliest", "Old A", "Bad date", "Old B"}));
+  EXPECT_EQ(listed[0].Calculation_Number, 200);
+  EXPECT_EQ(listed[2].Calculation_Number, 39);
+  EXPECT_EQ(listed[2].Index, 0u);
+  EXPECT_EQ(listed[6].Calculation_Number, 39);
+  EXPECT_EQ(listed[6].Index, 1u);
+  EXPECT_EQ(listed[0].Entry, doc[199][0]);  // the entry whole, as stored
+  EXPECT_TRUE(Saved_Calculations::Newest_First(json::array()).empty());
+}
+
 }  // namespace

@@ -334,13 +334,16 @@ struct Save_Window_State : std::enable_shared_from_this<Save_Window_State> {
   }
 
   // The entry of a name: the values and, when they hold a temperature, its unit, so that
-  // loading under the other unit can convert it.
+  // loading under the other unit can convert it; the edition; the moment of saving.
   nlohmann::json New_Entry(const std::string& name) const {
     nlohmann::json entry = {{"Name", name}};
     entry["Variables"] = To_Json(request.Results_Array);
     if (!request.Temperature.empty()) entry["Temperature"] = request.Temperature;
     // The edition it was worked under; loading reads the inputs under any edition.
     if (!request.Edition.empty()) entry["Edition"] = request.Edition;
+    // When, for the list of every saved calculation; an overwrite is saved anew.
+    const auto now = header.app.Calendar();
+    entry["Saved"] = Saved_Calculations::Saved_Stamp(now.utc_seconds, now.offset_minutes);
     return entry;
   }
 

@@ -9,6 +9,7 @@
 #include "velmora/app/toolkit/user_input.h"
 #include "velmora/app/toolkit/user_list.h"
 #include "velmora/app/ui.h"
+#include "velmora/core/saved_calculations.h"
 #include "velmora/core/user_settings.h"
 #include "velmora/reference/results.h"
 
@@ -91,8 +92,30 @@ void Calculation_Scene::create(stage::Group& view, const stage::Params& params) 
       return alive.expired() || Load_Calculation(request);
     };
     f.Load_Calculation_Reference_Data.Calculation_Number = calculation_number_;
+    Load_Saved_Entry(stage::value_or<std::string>(stage::param(params, "Saved_Entry"), ""));
   }
   Make_Scroll_Bar();
+}
+
+// Opened from the list of every saved calculation: the entry's values, loaded as the load
+// window loads them.
+void Calculation_Scene::Load_Saved_Entry(const std::string& text) {
+  if (text.empty()) return;
+  const auto entry = nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false);
+  if (!entry.is_object() || !entry.contains("Variables") || !entry["Variables"].is_array()) return;
+  Load_Calculation_Request request;
+  for (const auto& v : entry["Variables"]) {
+    if (v.is_string()) request.Variables.emplace_back(v.get<std::string>());
+    else if (v.is_number()) request.Variables.emplace_back(v.get<double>());
+    else request.Variables.emplace_back(v.dump());
+  }
+  const auto unit = Saved_Calculations::Temperature_Unit(entry);
+  request.Temperature = unit.value_or("");
+  Load_Calculation(request);
+  if (entry.contains("Name") && entry["Name"].is_string()) app_.Functions->Last_File_Name = entry["Name"].get<std::string>();
+  if (!unit)
+    app_.Header->Tell(Language(app_, "Common_Text", "Error"),
+                      Language(app_, "Calculation_Save_Load", "Alert_Message_Unknown_Temperature_Unit"));
 }
 
 void Calculation_Scene::show(stage::Scene_Phase phase, stage::Group& view, const stage::Params& params) {

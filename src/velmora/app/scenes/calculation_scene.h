@@ -61,6 +61,7 @@ class Calculation_Scene final : public stage::Scene {
   void Orientation_Changed();
 
  private:
+  void Load_Saved_Entry(const std::string& entry_text);
   void Make_Scroll_View();
   void Make_Scroll_Bar();
   // Where each input's control stands, for the current orientation.

@@ -1,5 +1,7 @@
 #include "velmora/app/scenes/scene_selection_window.h"
 
+#include <algorithm>
+
 #include "stage/widgets/table_view.h"
 #include "velmora/app/app.h"
 #include "velmora/app/header.h"
@@ -24,11 +26,25 @@ struct Window_State {
   stage::Ref<stage::Text_Field> search;
   std::string query;  // kept across a turn of the phone
   std::vector<Home_Row> rows;
+  float star_left = 0;  // where each row's star begins, across the screen
+  std::shared_ptr<Common_Button> saved_button;
 };
+
+void Fill_Rows(const std::shared_ptr<Window_State>& state);
+
+// The star's part of a row, at its right end: a tap there stars or unstars.
+constexpr float Star_Width = 48;
 
 std::string Home_Text(App& app, std::string_view key) {
   const auto& node = Text_Node(app.Header->Language_Text, {"Home_Scene", key});
   return node.is_string() ? node.get<std::string>() : std::string();
+}
+
+std::string With_Name(std::string text, const std::string& name) {
+  const std::string mark = "{name}";
+  for (size_t at = text.find(mark); at != std::string::npos; at = text.find(mark, at + name.size()))
+    text.replace(at, mark.size(), name);
+  return text;
 }
 
 // The request's names, by home-list position, grouped and filtered as the home list shows them.
@@ -67,9 +83,51 @@ Row_Text Row_Text_Of(App& app, const Home_Row& row, float width) {
   const float standard_height = heading ? Heading_Height : Row_Height;
   if (Text_Scale(app) <= 1) return {left, size, 0, standard_height};
   // In larger type a long name wraps, and its row grows to hold it.
-  const float wrap = width - left - Row_Right_Margin;
+  const float wrap = width - left - Row_Right_Margin - (heading ? 0 : Star_Width);
   const auto layout = app.Stage.fonts().layout(heading ? Bold_Font(app) : Regular_Font(app), size, row.Text, wrap);
   return {left, size, wrap, std::max(standard_height, layout.height + Row_Padding)};
+}
+
+// The rows made anew, the list left where it was scrolled (as far as its new length
+// allows); with `keep`, scrolled so that the row of that index stands where it stood.
+void Fill_Rows(const std::shared_ptr<Window_State>& state, std::optional<size_t> keep) {
+  auto* table = state->table.get();
+  if (!table) return;
+  const float position = table->content_position();
+  const auto old_rows = state->rows;
+  const float kept_top = keep ? table->row_top(*keep) + position : 0;
+  Fill_Rows(state);
+  if (keep && *keep < old_rows.size()) {
+    // The same calculation in the same part of the list: the last of its rows when it
+    // was in the list of all, the first otherwise.
+    const int wanted = old_rows[*keep].Position;
+    const bool in_all = std::none_of(old_rows.begin() + static_cast<std::ptrdiff_t>(*keep) + 1, old_rows.end(),
+                                     [&](const Home_Row& r) { return r.Position == wanted; });
+    std::optional<size_t> found;
+    for (size_t i = 0; i < state->rows.size(); ++i)
+      if (state->rows[i].Position == wanted && (in_all || !found)) found = i;
+    const float target = found ? kept_top - table->row_top(*found) : position;
+    const float lowest = std::min(0.f, table->view_height() - table->content_height());
+    table->set_content_position(std::clamp(target, lowest, 0.f));
+  }
+}
+
+// Stars or unstars a calculation; its row stays under the finger.
+void Toggle_Favourite(const std::shared_ptr<Window_State>& state, size_t index) {
+  App& app = state->app;
+  const int position = state->rows[index].Position;
+  if (position < 1 || position > static_cast<int>(Calculation_Catalogue().size())) return;
+  const int number = Calculation_Catalogue()[static_cast<size_t>(position - 1)].Calculation_Number;
+  const bool starred = !state->rows[index].Favourite;
+  app.Header->Tell_If_Not_Saved(app.Header->Write_Settings([number, starred](nlohmann::json& record) {
+    User_Settings::Set_Favourite(record, number, starred);
+  }),
+                                "Alert_Message_Favourite_Not_Saved");
+  // After the touch has been delivered: its row is drawn again.
+  std::weak_ptr<Window_State> weak = state;
+  app.Stage.defer([weak, index] {
+    if (auto s = weak.lock()) Fill_Rows(s, index);
+  });
 }
 
 void Fill_Rows(const std::shared_ptr<Window_State>& state) {
@@ -89,7 +147,9 @@ void Fill_Rows(const std::shared_ptr<Window_State>& state) {
   }
 }
 
-void Choose(const std::shared_ptr<Window_State>& state, const std::string& name, int position) {
+// Opens the calculation at a home-list position; with a saved entry, its values loaded.
+void Choose(const std::shared_ptr<Window_State>& state, const std::string& name, int position,
+            const nlohmann::json& saved = nullptr) {
   App& app = state->app;
   const auto request = state->request;
   if (position >= 1 && position <= static_cast<int>(Calculation_Catalogue().size())) {
@@ -98,7 +158,8 @@ void Choose(const std::shared_ptr<Window_State>& state, const std::string& name,
     (void)app.Header->Write_Settings([number](nlohmann::json& record) { User_Settings::Note_Recent(record, number); });
   }
   if (auto* field = state->search.get(); field && app.Stage.text_focus() == field) app.Stage.set_text_focus(nullptr);
-  app.Header->Scene_Selection_Life.Request_Close([&app, request, name] {
+  const std::string saved_entry = saved.is_null() ? std::string() : saved.dump();
+  app.Header->Scene_Selection_Life.Request_Close([&app, request, name, saved_entry] {
     app.Functions->Reset_Current_Scene_Orientation_Handler();
     app.Scenes->set_variable("Calculation_Name", name);
     app.Scenes->set_variable("Calculation_Image", static_cast<double>(request.Image));
@@ -110,8 +171,34 @@ void Choose(const std::shared_ptr<Window_State>& state, const std::string& name,
                        .params = {{"Name", name},
                                   {"Image", static_cast<double>(request.Image)},
                                   {"File_Name", request.File_Name},
-                                  {"Divided_Scenes", request.Divided_Scenes.empty() ? std::string() : request.Divided_Scenes.front()}}});
+                                  {"Divided_Scenes", request.Divided_Scenes.empty() ? std::string() : request.Divided_Scenes.front()},
+                                  {"Saved_Entry", saved_entry}}});
   });
+}
+
+void Open_Saved_List(const std::shared_ptr<Window_State>& state) {
+  App& app = state->app;
+  if (!app.Header->Scene_Selection_Window_Active || app.Header->Scene_Selection_Window_Transition) return;
+  if (auto* field = state->search.get(); field && app.Stage.text_focus() == field) app.Stage.set_text_focus(nullptr);
+  std::weak_ptr<Window_State> weak = state;
+  app.Functions->Show_Saved_List_Window({.Calculation_Name =
+                                             [weak](int number) {
+                                               auto s = weak.lock();
+                                               const auto* c = Find_Calculation_By_Number(number);
+                                               if (!s || !c || c->Position < 1 ||
+                                                   c->Position > static_cast<int>(s->request.List.size()))
+                                                 return std::string();
+                                               return s->request.List[static_cast<size_t>(c->Position - 1)];
+                                             },
+                                         .Open = [weak](int number, const nlohmann::json& entry) {
+                                           auto s = weak.lock();
+                                           const auto* c = Find_Calculation_By_Number(number);
+                                           if (!s || !c || c->Position < 1 ||
+                                               c->Position > static_cast<int>(s->request.List.size()))
+                                             return;
+                                           Choose(s, s->request.List[static_cast<size_t>(c->Position - 1)], c->Position,
+                                                  entry);
+                                         }});
 }
 
 void Layout(const std::shared_ptr<Window_State>& state, const Orientation_Request& orientation) {
@@ -157,6 +244,7 @@ void Layout(const std::shared_ptr<Window_State>& state, const Orientation_Reques
   title->color = Theme_Color(app, "Home_Selection_Window_Title_Color");
 
   std::weak_ptr<Window_State> weak = state;
+  state->star_left = body_left + body_width - Star_Width;
   // A thin frame: the field's white would melt into the light theme's list.
   auto frame = stage.new_rect(pieces, body_left + 9, body_top + strip_height + 4, body_width - 18, search_height - 8);
   frame->set_anchor(0, 0);
@@ -201,18 +289,34 @@ void Layout(const std::shared_ptr<Window_State>& state, const Orientation_Reques
                      const auto& entry = s->rows[row.index];
                      const bool heading = entry.Position == 0;
                      const Row_Text shown = Row_Text_Of(app, entry, row.width);
-                     auto text = app.Stage.new_text(*row.view, entry.Text, shown.Left, row.height / 2,
+                     // On one line a long name is shortened before the star; in larger type it wraps.
+                     const std::string label =
+                         heading || shown.Wrap > 0
+                             ? entry.Text
+                             : app.Functions->Truncate_String({.Text = entry.Text, .Width = row.width - 20 - Star_Width,
+                                                               .Font_Name = Regular_Font(app), .Font_Size = shown.Size});
+                     auto text = app.Stage.new_text(*row.view, label, shown.Left, row.height / 2,
                                                     heading ? Bold_Font(app) : Regular_Font(app), shown.Size,
                                                     shown.Wrap, stage::Text_Align::left);
                      text->set_anchor(0, 0.5f);
                      text->color = Theme_Color(app, heading ? "Home_Selection_Window_Title_Color" : "List_Selection_Widget_Row_Text");
+                     if (heading) return;
+                     // Told apart by its shape (filled or hollow), which every theme's row colour shows.
+                     auto star = app.Stage.new_text(*row.view, entry.Favourite ? "\u2605" : "\u2606", row.width - Star_Width / 2,
+                                                    row.height / 2, Regular_Font(app), 22, 0, stage::Text_Align::center);
+                     star->name = entry.Favourite ? "Favourite_Star_On" : "Favourite_Star_Off";
+                     star->color = Theme_Color(app, "List_Selection_Widget_Row_Text");
+                     star->spoken = With_Name(Home_Text(app, entry.Favourite ? "Favourite_Remove" : "Favourite_Add"), entry.Text);
                    },
                .on_row_touch =
                    [weak](const stage::Row_Touch& touch) {
                      auto s = weak.lock();
                      if (!s || touch.index >= s->rows.size() || s->rows[touch.index].Position == 0) return;
                      if (touch.phase != stage::Row_Phase::release && touch.phase != stage::Row_Phase::tap) return;
-                     Choose(s, s->rows[touch.index].Text, s->rows[touch.index].Position);
+                     if (touch.touch.x >= s->star_left)
+                       Toggle_Favourite(s, touch.index);
+                     else
+                       Choose(s, s->rows[touch.index].Text, s->rows[touch.index].Position);
                    }});
   state->table = table;
   Fill_Rows(state);
@@ -220,6 +324,19 @@ void Layout(const std::shared_ptr<Window_State>& state, const Orientation_Reques
   auto separator = stage.new_rect(pieces, body_left, list_bottom, body_width, 2);
   separator->set_anchor(0, 0);
   separator->fill = Theme_Color(app, "Home_Selection_Window_Header_Color");
+
+  // Below the list, where the room was left empty: every calculation saved, newest first.
+  if (state->saved_button) state->saved_button->Destroy();
+  state->saved_button = app.Functions->Create_Common_Button(
+      {.X = body_left + body_width / 2,
+       .Y = (list_bottom + 2 + top + height) / 2,
+       .Width = std::min(220.f, body_width - 40),
+       .Height = 30,
+       .Caption = Home_Text(app, "Saved_Button"),
+       .Function = [weak] {
+         if (auto s = weak.lock()) Open_Saved_List(s);
+       },
+       .Display_Group = state->pieces});
 
   if (state->dim) state->dim->Change_Orientation();
   if (!app.Header->Scene_Selection_Window_Transition) group->y = 0;

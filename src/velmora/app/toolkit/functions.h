@@ -55,6 +55,14 @@ struct Load_Calculation_Reference {
   int Calculation_Number = 0;
 };
 
+// The list of every saved calculation, as the home list opens it.
+struct Saved_List_Request {
+  // The name a calculation number is listed under; "" for one the list does not offer.
+  std::function<std::string(int calculation_number)> Calculation_Name;
+  // A row chosen: its calculation opens with the entry's values.
+  std::function<void(int calculation_number, const nlohmann::json& entry)> Open;
+};
+
 // ------------------------------------------------------------------ modal background
 
 struct Modal_Background_Parameters {
@@ -381,6 +389,9 @@ class Functions {
   void Show_Clear_Fields_Alert();
   // The load window: the calculations saved for the one on screen, to load or delete.
   void Show_Load_Window();
+  // The load window over the home list: every calculation saved, newest first, with a
+  // search by name, each row opening its calculation.
+  void Show_Saved_List_Window(Saved_List_Request request);
 
   // --- image sheets ---
   std::shared_ptr<const stage::Image_Sheet> Application_Sheet;

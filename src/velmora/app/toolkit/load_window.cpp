@@ -1,11 +1,17 @@
 // The load window: the calculations saved for the one on screen, in the order they were
 // saved. Choosing a row puts its values back into the scene; in Edit mode each row has a
 // delete symbol that removes the entry from the device at once.
+//
+// Opened from the home list it lists every calculation saved, newest first, each with its
+// calculation's name and the date it was saved, with a field to search them by name;
+// choosing one opens its calculation with the values loaded.
 
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -14,6 +20,7 @@
 #include "velmora/app/toolkit/list_window_layout.h"
 #include "velmora/app/toolkit/press_slop.h"
 #include "velmora/app/ui.h"
+#include "velmora/core/home_list.h"
 #include "velmora/core/saved_calculations.h"
 
 namespace velmora {
@@ -38,6 +45,9 @@ float Row_Size(const App& app) { return Body_Size(app, Row_Text_Size); }
 float Row_Height_For(App& app) {
   return std::max(Row_Height, app.Stage.fonts().line_height(Bold_Font(app), Row_Size(app)) + Row_Padding);
 }
+// The list of every saved calculation: rows of two lines, under a search field.
+constexpr float All_Row_Height = 50, Search_Height = 40;
+constexpr float All_Name_Size = 13, All_Detail_Size = 11;
 constexpr int Delete_Frame = 31;
 constexpr float Delete_Size = 30, Delete_Centre = 20;
 // A deleted row slides this far left while it fades.
@@ -72,6 +82,15 @@ struct Load_Window : std::enable_shared_from_this<Load_Window> {
   Functions& f;
   int number = 0;
   nlohmann::json list = nlohmann::json::array();  // the shown list: the slot as read or last saved
+  // Opened from the home list: every calculation's entries, newest first, and those the
+  // search shows (`matching`: places in `every`).
+  std::optional<Saved_List_Request> all;
+  std::vector<Saved_Calculations::Listed_Entry> every;
+  std::vector<std::string> every_name;  // each one's calculation
+  std::vector<size_t> matching;
+  std::string query;
+  stage::Ref<stage::Rect> search_frame;
+  stage::Ref<stage::Text_Field> search;  // once the slide in has ended: a platform field does not slide
   bool editing = false, deleting = false;
   Window_Session session;
   // Its closing has begun, or it has gone.
@@ -92,7 +111,18 @@ struct Load_Window : std::enable_shared_from_this<Load_Window> {
   // Where the table lies, for the scroll bar made anew after every change of rows.
   float table_left = 0, table_top = 0, table_height = 0;
 
-  bool Has_Entries() const { return !list.empty(); }
+  size_t Count() const { return all ? matching.size() : list.size(); }
+  bool Has_Entries() const { return Count() > 0; }
+  const nlohmann::json& Entry_At(size_t i) const { return all ? every[matching[i]].Entry : list[i]; }
+  int Number_At(size_t i) const { return all ? every[matching[i]].Calculation_Number : number; }
+  // Rows of two lines in the list of every entry; both grow with the user's text size.
+  float Row_Height_Now() const {
+    return all ? All_Row_Height * Row_Size(f.app) / Row_Text_Size : Row_Height_For(f.app);
+  }
+  // Every entry of a document, of the calculations the list offers, and those that match the search.
+  void Take_Every(const nlohmann::json& document);
+  void Filter();
+  void Make_Search_Field();
   void Tell_Damage();
 
   void Open();
@@ -118,7 +148,8 @@ void Load_Window::Open() {
   // Reading it also makes the document of empty slots on first use.
   auto loaded = Saved_Calculations::Load(*app.Save_Me);
   number = f.Load_Calculation_Reference_Data.Calculation_Number;
-  if (const auto* slot = Saved_Calculations::Slot(loaded.Document, number)) list = *slot;
+  if (all) Take_Every(loaded.Document);
+  else if (const auto* slot = Saved_Calculations::Slot(loaded.Document, number)) list = *slot;
   if (app.Header) damage = Saved_Calculations::Damage_Text(loaded, app.Header->Language_Text);
 
   session = f.Load_Window_Life.Opening();
@@ -148,7 +179,7 @@ void Load_Window::Open() {
   b->set_anchor(0, 0);
   b->fill = Theme_Color(app, "Load_Calculation_Window_Header");
   band = b;
-  auto t = s.new_text(*g, Language(app, "Calculation_Save_Load", "Load_Window_Title"), 0, 0, Bold_Font(app),
+  auto t = s.new_text(*g, all ? Language(app, "Home_Scene", "Saved_List_Title") : Language(app, "Calculation_Save_Load", "Load_Window_Title"), 0, 0, Bold_Font(app),
                       Title_Size, 0, stage::Text_Align::center);
   t->embossed = true;
   t->color = Theme_Color(app, "Load_Calculation_Window_Header_Title");
@@ -164,7 +195,7 @@ void Load_Window::Open() {
                           auto w = weak.lock();
                           if (w && w->bar) w->bar->Move_Scroll_Bar(e);
                         }},
-           .row_height = Row_Height_For(app),
+           .row_height = Row_Height_Now(),
            .row_color = Theme_Color(app, "Load_Calculation_Window_Row"),
            .over_color = Theme_Color(app, "Load_Calculation_Window_Row_Hover"),
            .line_color = Theme_Color(app, "Load_Calculation_Window_Row_Line"),
@@ -181,6 +212,13 @@ void Load_Window::Open() {
   sep->set_anchor(0, 0);
   sep->fill = Theme_Color(app, "Load_Calculation_Window_Seperator");
   separator = sep;
+  if (all) {
+    // A thin frame around the field, as the home list's search has.
+    auto frame = s.new_rect(*g, 0, 0, 0, 0);
+    frame->set_anchor(0, 0);
+    frame->fill = Theme_Color(app, "List_Selection_Widget_Row_Line");
+    search_frame = frame;
+  }
 
   cancel = f.Create_Common_Button({.Width = Button_Width,
                                    .Caption = Language(app, "Common_Text", "Cancel_Text"),
@@ -211,7 +249,65 @@ void Load_Window::Open() {
                                       if (self->Closing()) return;
                                       self->opening = 0;
                                       self->f.Load_Window_Life.Opened();
+                                      self->Make_Search_Field();
                                     }});
+}
+
+void Load_Window::Take_Every(const nlohmann::json& document) {
+  every.clear();
+  every_name.clear();
+  for (auto& listed : Saved_Calculations::Newest_First(document)) {
+    std::string name = all->Calculation_Name ? all->Calculation_Name(listed.Calculation_Number) : std::string();
+    if (name.empty()) continue;
+    every.push_back(std::move(listed));
+    every_name.push_back(std::move(name));
+  }
+  Filter();
+}
+
+// The entry's name or its calculation's, word by word, as the home list's search matches.
+void Load_Window::Filter() {
+  matching.clear();
+  for (size_t i = 0; i < every.size(); ++i)
+    if (Search_Matches(query, Name_Of(every[i].Entry), every_name[i])) matching.push_back(i);
+}
+
+// The field stands over the frame, made anew at each layout once the window has stopped.
+void Load_Window::Make_Search_Field() {
+  if (!all || !session.Settled() || !group) return;
+  App& app = f.app;
+  stage::Stage& s = app.Stage;
+  const bool typing = search && s.text_focus() == search.get();
+  if (auto* old = search.get()) old->remove_self();
+  auto* frame = search_frame.get();
+  if (!frame) return;
+  auto field = s.new_text_field(*group, frame->x + 1, frame->y + 1, frame->w - 2, frame->h - 2);
+  field->set_anchor(0, 0);
+  field->name = "Saved_List_Search";
+  field->text = query;
+  field->placeholder = Language(app, "Home_Scene", "Saved_Search_Placeholder");
+  field->font = Regular_Font(app);
+  field->font_size = 14;
+  std::weak_ptr<Load_Window> weak = weak_from_this();
+  field->on_input = [weak](const stage::Text_Field_Event& e) {
+    auto w = weak.lock();
+    if (!w || e.phase != stage::Text_Field_Event::Phase::editing || e.text == w->query) return;
+    w->query = e.text;
+    // After the event: the rows are drawn again, and the field's own event is still running.
+    w->f.app.Stage.defer([weak] {
+      if (auto w = weak.lock(); w && !w->Closing()) {
+        w->Filter();
+        w->Rebuild_Rows();
+      }
+    });
+  };
+  field->on_touch = [weak](const stage::Touch_Event& e) {
+    auto w = weak.lock();
+    if (w && e.phase == stage::Touch_Phase::ended && !w->Closing()) w->f.app.Stage.set_text_focus(w->search);
+    return true;
+  };
+  search = field;
+  if (typing) s.set_text_focus(field);
 }
 
 void Load_Window::Lay_Out(const std::string& orientation) {
@@ -220,7 +316,13 @@ void Load_Window::Lay_Out(const std::string& orientation) {
   const stage::Viewport& vp = app.Stage.viewport();
   const bool landscape = orientation == "Landscape";
 
-  const List_Window_Layout layout = Layout_List_Window(vp, landscape);
+  List_Window_Layout layout = Layout_List_Window(vp, landscape);
+  if (all) {
+    // A list of its own, not a choice for a form: from below the header, the search above the rows.
+    if (!landscape && app.Header) layout.Top = static_cast<float>(app.Header->Bottom_Of_Header);
+    layout.Table_Top = layout.Top + layout.Band_Height + Search_Height;
+    layout.Table_Bottom = std::max(layout.Table_Top, layout.Table_Bottom);
+  }
   // The title grows with the user's text size as far as its band holds it.
   constexpr float Title_Room = 20, Title_Band_Margin = 6;
   if (auto* t = title.get())
@@ -237,6 +339,11 @@ void Load_Window::Lay_Out(const std::string& orientation) {
   table_left = left;
   table_top = table_y;
   table_height = table_bottom - table_y;
+  if (auto* frame = search_frame.get()) {
+    frame->set_position(left + 9, layout.Top + layout.Band_Height + 4);
+    frame->set_size(layout.Width - 18, Search_Height - 8);
+  }
+  Make_Search_Field();
 
   Rebuild_Rows();
   if (background) background->Change_Orientation();
@@ -256,7 +363,7 @@ void Load_Window::Rebuild_Rows(bool keep_scroll) {
     const float position = t->content_position();
     t->delete_all_rows();
     if (Has_Entries()) {
-      for (size_t i = 0; i < list.size(); ++i) t->insert_row();
+      for (size_t i = 0; i < Count(); ++i) t->insert_row({.height = Row_Height_Now()});
     } else {
       // A notice of damage takes the lines it needs.
       t->insert_row({.height = damage.empty() ? 0.f : Notice_Row_Height * Row_Size(f.app) / Row_Text_Size});
@@ -284,7 +391,7 @@ void Load_Window::Rebuild_Bar() {
                              .Width = Scroll_Bar_Width,
                              .Height = table_height,
                              .Tableview_Scroll = true,
-                             .Tableview_Row_Height = Row_Height_For(f.app),
+                             .Tableview_Row_Height = Row_Height_Now(),
                              .Display_Group = group});
   bar->Reload();
 }
@@ -294,10 +401,11 @@ void Load_Window::Render_Row(stage::Row& row) {
   if (!view) return;
   App& app = f.app;
   stage::Stage& s = app.Stage;
-  const bool entry = Has_Entries() && row.index < list.size();
+  const bool entry = Has_Entries() && row.index < Count();
   const bool notice = !entry && !damage.empty();
-  const std::string name = entry    ? Name_Of(list[row.index])
+  const std::string name = entry    ? Name_Of(Entry_At(row.index))
                            : notice ? damage
+                           : all && !every.empty() ? Language(app, "Home_Scene", "Saved_No_Match")
                                     : Language(app, "Calculation_Save_Load", "No_Saved_Values_Found");
   const bool symbol = entry && editing;
   // A notice is given whole, over as many lines as it takes; names are shortened to one.
@@ -305,11 +413,31 @@ void Load_Window::Render_Row(stage::Row& row) {
       notice ? name
              : f.Truncate_String(
                    {.Text = name, .Width = row.width, .Font_Size = Row_Measure_Size * Row_Size(app) / Row_Text_Size});
-  auto text = s.new_text(*view, shown, symbol ? Row_Text_Left_Editing : Row_Text_Left, row.height / 2, Bold_Font(app),
-                         Row_Size(app), notice ? row.width - 2 * Row_Text_Left : 0, stage::Text_Align::left);
+  const float text_left = symbol ? Row_Text_Left_Editing : Row_Text_Left;
+  const bool two_lines = all && entry;
+  // The two lines' sizes and heights in the row, at the user's text size.
+  const float grow = Row_Size(app) / Row_Text_Size;
+  const float name_size = All_Name_Size * grow, detail_size = All_Detail_Size * grow;
+  auto text = s.new_text(*view, two_lines ? f.Truncate_String({.Text = name, .Width = row.width - text_left - 10,
+                                                               .Font_Name = Bold_Font(app), .Font_Size = name_size})
+                                          : shown,
+                         text_left, two_lines ? 17 * grow : row.height / 2, Bold_Font(app),
+                         two_lines ? name_size : Row_Size(app), notice ? row.width - 2 * Row_Text_Left : 0,
+                         stage::Text_Align::left);
   text->set_anchor(0, 0.5f);
   text->color = Theme_Color(app, "Load_Calculation_Window_Row_Text");
   text->name = "Load_Window_Row_Text";
+  if (two_lines) {
+    // Its calculation and, when it recorded one, the date it was saved.
+    const std::string date = Saved_Calculations::Saved_Date_Text(Entry_At(row.index));
+    const std::string detail = every_name[matching[row.index]] + (date.empty() ? std::string() : "  \u00B7  " + date);
+    auto line = s.new_text(*view, f.Truncate_String({.Text = detail, .Width = row.width - text_left - 10,
+                                                     .Font_Name = Regular_Font(app), .Font_Size = detail_size}),
+                           text_left, 35 * grow, Regular_Font(app), detail_size, 0, stage::Text_Align::left);
+    line->set_anchor(0, 0.5f);
+    line->color = Theme_Color(app, "Load_Calculation_Window_Row_Text");
+    line->name = "Load_Window_Row_Detail";
+  }
   if (!symbol) return;
 
   auto image = s.new_image(*view, f.Application_Sheet, Delete_Frame, Delete_Size, Delete_Size);
@@ -335,10 +463,18 @@ void Load_Window::Row_Touch(const stage::Row_Touch& touch) {
   if (!slop::Row_Chosen(touch)) return;
   if (f.Load_Calculation_Window_Transition || Closing() || deleting) return;
   // The placeholder row and rows in Edit mode load nothing.
-  if (!Has_Entries() || editing || touch.index >= list.size()) return;
+  if (!Has_Entries() || editing || touch.index >= Count()) return;
 
   auto keep = shared_from_this();
-  const nlohmann::json entry = list[touch.index];
+  const nlohmann::json entry = Entry_At(touch.index);
+  if (all) {
+    // Its calculation opens with the entry loaded, as the load window there would load it.
+    const int chosen = Number_At(touch.index);
+    auto open = all->Open;
+    Close();
+    if (open) open(chosen, entry);
+    return;
+  }
   // A unit other than the two written is unknown: the values load as saved, and the user is told.
   const auto unit = Saved_Calculations::Temperature_Unit(entry);
   const Load_Calculation_Request request{.Variables = Variables_Of(entry), .Temperature = unit.value_or("")};
@@ -362,7 +498,7 @@ void Load_Window::Toggle_Edit() {
 }
 
 void Load_Window::Start_Delete(size_t index) {
-  if (!editing || Closing() || deleting || index >= list.size()) return;
+  if (!editing || Closing() || deleting || index >= Count()) return;
   deleting = true;
   stage::Stage& s = f.app.Stage;
   if (auto t = table.lock()) {
@@ -384,14 +520,15 @@ void Load_Window::Finish_Delete(size_t index) {
   delete_timer = 0;
   deleting = false;
   App& app = f.app;
-  if (index < list.size()) {
+  if (index < Count()) {
     // The entry goes from the document as it is now on the device (another run or tab
     // may have saved since the list was read): the rest of it stays as stored. A
     // document that could not be read is not written over: what it held would be lost.
-    const nlohmann::json gone = list[index];
-    const int slot_number = number;
+    const nlohmann::json gone = Entry_At(index);
+    const int slot_number = Number_At(index);
     auto stored_list = std::make_shared<nlohmann::json>();
-    const bool saved = Saved_Calculations::Update(*app.Save_Me, [gone, slot_number, stored_list](Saved_Calculations::Loaded& loaded) {
+    auto stored_document = std::make_shared<nlohmann::json>();
+    const bool saved = Saved_Calculations::Update(*app.Save_Me, [gone, slot_number, stored_list, stored_document](Saved_Calculations::Loaded& loaded) {
       auto* slot = loaded.Ok ? Saved_Calculations::Slot(loaded.Document, slot_number) : nullptr;
       if (!slot) return false;
       for (size_t i = 0; i < slot->size(); ++i)
@@ -400,10 +537,13 @@ void Load_Window::Finish_Delete(size_t index) {
           break;
         }
       *stored_list = *slot;
+      *stored_document = loaded.Document;
       return true;
     });
     if (saved) {
-      list = *stored_list;  // with what others saved meanwhile
+      // With what others saved meanwhile.
+      if (all) Take_Every(*stored_document);
+      else list = *stored_list;
     } else {
       // The entry is still on the device, so it stays in the list.
       f.Create_User_Alert({.Title = Language(app, "Common_Text", "Alert_Please_Try_Again_Text"),
@@ -417,6 +557,10 @@ void Load_Window::Close() {
   if (Closing()) return;
   stage::Stage& s = f.app.Stage;
   f.Load_Window_Life.Closing();
+  if (auto* field = search.get()) {
+    if (s.text_focus() == field) s.set_text_focus(nullptr);
+    field->remove_self();
+  }
   if (opening) s.cancel_transition(opening);  // a close while it opens starts from where it is
   opening = 0;
   if (background) background->Destroy();
@@ -448,6 +592,13 @@ void Functions::Show_Load_Window() {
   // One load window at a time, and none while one moves.
   if (Load_Calculation_Window_Active || Load_Calculation_Window_Transition) return;
   std::make_shared<Load_Window>(*this)->Open();
+}
+
+void Functions::Show_Saved_List_Window(Saved_List_Request request) {
+  if (Load_Calculation_Window_Active || Load_Calculation_Window_Transition) return;
+  auto window = std::make_shared<Load_Window>(*this);
+  window->all = std::move(request);
+  window->Open();
 }
 
 }  // namespace velmora

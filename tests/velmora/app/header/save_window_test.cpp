@@ -21,9 +21,23 @@ using nlohmann::json;
 constexpr float Near = 0.01f;
 constexpr int Number = 39;
 
+// The moment every save of these tests is made at, unless a test moves it.
+constexpr std::int64_t Moment = 1780297200;  // 2026-06-01 07:00:00 UTC
+constexpr const char* Moment_Stamp = "2026-06-01T02:00:00-05:00";
+
 class Save_Window : public Windows {
  public:
-  void Restart(stage::Orientation orientation) { Start(orientation); }
+  void SetUp() override {
+    Windows::SetUp();
+    Fix_Calendar(Moment);
+  }
+  void Restart(stage::Orientation orientation) {
+    Start(orientation);
+    Fix_Calendar(Moment);
+  }
+  void Fix_Calendar(std::int64_t at) {
+    app->Calendar = [at] { return stage::Calendar_Time{at, -300}; };
+  }
 
   velmora::Results_Window_Request Request(velmora::Results_Array values = Values()) {
     return {.Header_Text = "Equipment Grounding Conductor Results",
@@ -105,6 +119,12 @@ class Save_Window : public Windows {
     ASSERT_TRUE(velmora::Saved_Calculations::Save(*app->Save_Me, doc));
   }
   static json Entry(const std::string& name, json variables) { return {{"Name", name}, {"Variables", variables}}; }
+  // As a save of these tests writes it.
+  static json Saved_Entry(const std::string& name, json variables) {
+    json entry = Entry(name, std::move(variables));
+    entry["Saved"] = Moment_Stamp;
+    return entry;
+  }
 
   // Turns the device: the App's windows are laid out anew.
   void Rotate(stage::Orientation orientation) { stage.rotate(orientation); }
@@ -208,7 +228,7 @@ TEST_F(Save_Window, TheFirstSaveMakesTheDocumentAndClosesOnlyTheSaveWindow) {
       EXPECT_EQ(doc[i], json::array()) << i;
     }
   // Numbers stay numbers.
-  EXPECT_EQ(Slot(), json::array({Entry("Pump Feeder", json::array({"60 A", 40, "Copper"}))}));
+  EXPECT_EQ(Slot(), json::array({Saved_Entry("Pump Feeder", json::array({"60 A", 40, "Copper"}))}));
   EXPECT_TRUE(Slot()[0]["Variables"][1].is_number());
 
   EXPECT_TRUE(Active());  // the window waits for the alert
@@ -256,7 +276,7 @@ TEST_F(Save_Window, TrimsBlanksAndRefusesNamesOfThreeBytesOrFewer) {
     EXPECT_FALSE(Field()->visible);
     if (c.saved) {
       EXPECT_EQ(Alert_Title(), "Save Successful");
-      EXPECT_EQ(Slot(), json::array({Entry(c.kept, json::array({"60 A", 40, "Copper"}))}));
+      EXPECT_EQ(Slot(), json::array({Saved_Entry(c.kept, json::array({"60 A", 40, "Copper"}))}));
       EXPECT_EQ(F().Last_File_Name, c.kept);
       continue;
     }
@@ -339,12 +359,41 @@ TEST_F(Save_Window, AnExistingNameIsOverwrittenInPlaceOnlyAfterYes) {
   EXPECT_EQ(Alert_Title(), "Save Successful");
   json expected = others;
   expected[1]["Variables"] = json::array({"60 A", 40, "Copper"});
+  expected[1]["Saved"] = Moment_Stamp;
   EXPECT_EQ(Slot(), expected);
   EXPECT_EQ(Slot(40), elsewhere);
   EXPECT_EQ(F().Last_File_Name, "Pump Feeder");
   Answer("OK");
   stage.advance(400);
   EXPECT_EQ(Window(), nullptr);
+}
+
+// The moment of saving comes from the app's calendar; an overwrite is a new save of the
+// entry's values, so it takes the new moment (an entry older than the field gains one).
+TEST_F(Save_Window, ASaveRecordsItsMomentAndAnOverwriteRecordsTheNewOne) {
+  Store({{std::to_string(Number), json::array({Entry("Old Feeder", json::array({"15 A"}))})}});
+  Fix_Calendar(Moment + 3600 + 59);
+  Open();
+  Save_As("New Feeder");
+  Answer("OK");
+  stage.advance(400);
+  EXPECT_EQ(Slot()[1]["Saved"], "2026-06-01T03:00:59-05:00");
+  for (const char* name : {"New Feeder", "Old Feeder"}) {
+    SCOPED_TRACE(name);
+    Fix_Calendar(Moment + 86400);
+    Open();
+    Save_As(name);
+    Answer("Yes");
+    stage.advance(1000);
+    ASSERT_EQ(Alert_Title(), "Save Successful");
+    Answer("OK");
+    stage.advance(400);
+  }
+  ASSERT_EQ(Slot().size(), 2u);
+  json overwritten = Entry("Old Feeder", json::array({"60 A", 40, "Copper"}));
+  overwritten["Saved"] = "2026-06-02T02:00:00-05:00";
+  EXPECT_EQ(Slot()[0], overwritten);  // in its place
+  EXPECT_EQ(Slot()[1]["Saved"], "2026-06-02T02:00:00-05:00");
 }
 
 // Bytes that are no text are refused at the field: stored, they would come back as
@@ -414,8 +463,8 @@ TEST_F(Save_Window, OtherLetterCaseOrAnotherCalculationDoesNotConflict) {
     stage.advance(400);
     EXPECT_FALSE(Active());
   }
-  EXPECT_EQ(Slot(), json::array({Entry("Pump Feeder", json::array({"15 A"})), Entry("pump feeder", json::array({"60 A", 40, "Copper"})),
-                                 Entry("Yard Light", json::array({"60 A", 40, "Copper"}))}));
+  EXPECT_EQ(Slot(), json::array({Entry("Pump Feeder", json::array({"15 A"})), Saved_Entry("pump feeder", json::array({"60 A", 40, "Copper"})),
+                                 Saved_Entry("Yard Light", json::array({"60 A", 40, "Copper"}))}));
   EXPECT_EQ(Slot(40), json::array({Entry("Yard Light", json::array({"20 A"}))}));
 }
 
@@ -428,7 +477,7 @@ TEST_F(Save_Window, AnEntryRecordsTheEditionItWasWorkedUnder) {
   Save_As("Roof Feeder");
   Answer("OK");
   stage.advance(400);
-  json recorded = Entry("Roof Feeder", json::array({"60 A", 40, "Copper"}));
+  json recorded = Saved_Entry("Roof Feeder", json::array({"60 A", 40, "Copper"}));
   recorded["Edition"] = "NEC 2017";
   EXPECT_EQ(Slot().back(), recorded);
 }
@@ -442,7 +491,7 @@ TEST_F(Save_Window, AnEntryRecordsTheTemperatureUnitOfItsValues) {
   Save_As("New Feeder");
   Answer("OK");
   stage.advance(400);
-  json recorded = Entry("New Feeder", json::array({"60 A", 40, "Copper"}));
+  json recorded = Saved_Entry("New Feeder", json::array({"60 A", 40, "Copper"}));
   recorded["Temperature"] = "Celsius";
   EXPECT_EQ(Slot()[1], recorded);
 
@@ -490,7 +539,7 @@ TEST_F(Save_Window, ASaveOverAnUnreadableDocumentSaysWhereItWasKept) {
                            "Saved_Calculations.unreadable.json" +
                            Text("Calculation_Save_Load", "Unreadable_Saved_Values_2") + "\n";
   EXPECT_NE(Find_Text(app->Top_Layer.get(), said), nullptr);
-  EXPECT_EQ(Slot(), json::array({Entry("Pump Feeder", json::array({"60 A", 40, "Copper"}))}));
+  EXPECT_EQ(Slot(), json::array({Saved_Entry("Pump Feeder", json::array({"60 A", 40, "Copper"}))}));
   std::ifstream kept(documents / "Saved_Calculations.unreadable.json");
   std::stringstream bytes;
   bytes << kept.rdbuf();
@@ -505,7 +554,7 @@ TEST_F(Save_Window, TheReturnKeySavesAsTheSaveButtonDoes) {
   stage.advance(400);
   EXPECT_EQ(Alert_Title(), "Save Successful");
   EXPECT_EQ(Field()->text, "Service Drop");
-  EXPECT_EQ(Slot(), json::array({Entry("Service Drop", json::array({"60 A", 40, "Copper"}))}));
+  EXPECT_EQ(Slot(), json::array({Saved_Entry("Service Drop", json::array({"60 A", 40, "Copper"}))}));
   EXPECT_EQ(F().Last_File_Name, "Service Drop");
 }
 

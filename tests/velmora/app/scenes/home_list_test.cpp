@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "scene_fixture.h"
+#include "stage/widgets/table_view.h"
 #include "velmora/core/user_settings.h"
 
 namespace scene_test {
@@ -33,6 +34,33 @@ class Home_List : public Scene {
     ASSERT_EQ(app->Scenes->current_name(), velmora::App::Home_Scene_Name);
   }
   int Number_Of(int position) { return velmora::Calculation_Catalogue()[static_cast<size_t>(position - 1)].Calculation_Number; }
+  // A new run of the app over the same documents.
+  void Restart() {
+    app.reset();
+    app = std::make_unique<velmora::App>(velmora::App_Environment{
+        .Stage = stage, .Services = services, .System = {.platform_name = platform, .target_store = "none"}, .Storage = *storage});
+    stage.advance(1500);
+  }
+  std::string Add(int position) { return "Add " + Name_Of(position) + " to favourites"; }
+  std::string Remove(int position) { return "Remove " + Name_Of(position) + " from favourites"; }
+  // The star a screen reader names so, the last of that name (the list of all's).
+  stage::Text* Star(const std::string& spoken) {
+    stage::Text* found = nullptr;
+    std::function<void(stage::Object&)> walk = [&](stage::Object& o) {
+      if (auto* t = dynamic_cast<stage::Text*>(&o); t && t->spoken == spoken) found = t;
+      if (auto* g = dynamic_cast<stage::Group*>(&o))
+        for (const auto& child : g->children()) walk(*child);
+    };
+    if (auto* view = app->Scenes->view(velmora::App::Home_Scene_Name)) walk(*view);
+    return found;
+  }
+  // What a screen reader reads of the list, from its top.
+  std::vector<std::string> List_Read() {
+    std::vector<std::string> read;
+    for (const auto& p : stage::screen_parts(stage))
+      if (p.role == stage::Screen_Part::Role::list_item) read.push_back(p.name);
+    return read;
+  }
 };
 
 TEST_F(Home_List, ACalculationUsedComesFirstUnderRecentAndStaysInTheFullList) {
@@ -73,6 +101,72 @@ TEST_F(Home_List, TypingFiltersTheListAndATapOpensTheMatch) {
   stage.advance(1500);
   EXPECT_EQ(app->Scenes->current_name(), velmora::App::Calculation_Scene_Name);
   EXPECT_EQ(stage.text_focus(), nullptr);  // the keyboard does not follow into the calculation
+}
+
+TEST_F(Home_List, TheStarKeepsACalculationAtTheTopAndEachRowReadsItsNameThenItsStar) {
+  const auto before = List_Read();
+  ASSERT_GE(before.size(), 4u);
+  EXPECT_EQ(std::vector<std::string>(before.begin(), before.begin() + 4),
+            (std::vector<std::string>{Name_Of(1), Add(1), Name_Of(2), Add(2)}));
+  auto* star = Star(Add(3));
+  ASSERT_TRUE(star);
+  EXPECT_EQ(star->text(), "\u2606");
+  const float row_y = star->content_bounds().y;
+  Tap(*star);
+  stage.advance(50);
+  EXPECT_EQ(app->Scenes->current_name(), velmora::App::Home_Scene_Name);  // starring opens nothing
+  EXPECT_EQ(velmora::User_Settings::Favourites(*velmora::User_Settings::Load(*app->Save_Me)), std::vector<int>{Number_Of(3)});
+  // Its row in the list of all stays under the finger, now with a filled star.
+  star = Star(Remove(3));
+  ASSERT_TRUE(star);
+  EXPECT_EQ(star->text(), "\u2605");
+  EXPECT_FLOAT_EQ(star->content_bounds().y, row_y);
+  // From the top: the group, then the list of all in its usual order.
+  auto* table = dynamic_cast<stage::Table_View*>(Named("Scene_Selection_List"));
+  ASSERT_TRUE(table);
+  table->set_content_position(0);
+  stage.advance(50);
+  const auto read = List_Read();
+  ASSERT_GE(read.size(), 6u);
+  EXPECT_EQ(std::vector<std::string>(read.begin(), read.begin() + 6),
+            (std::vector<std::string>{Heading("Favourites_Heading"), Name_Of(3), Remove(3), Heading("All_Heading"),
+                                      Name_Of(1), Add(1)}));
+
+  // Kept for the next start.
+  Restart();
+  EXPECT_TRUE(Text_Visible(Heading("Favourites_Heading")));
+  EXPECT_EQ(List_Read().at(1), Name_Of(3));
+  // Unstarred from the group at the top, it is back in its place alone.
+  ASSERT_TRUE(Star(Remove(3)));
+  Tap(*Star(Remove(3)));  // either of its two stars
+  stage.advance(50);
+  EXPECT_TRUE(velmora::User_Settings::Favourites(*velmora::User_Settings::Load(*app->Save_Me)).empty());
+  EXPECT_FALSE(Text_Visible(Heading("Favourites_Heading")));
+  EXPECT_EQ(List_Read().at(0), Name_Of(1));
+}
+
+TEST_F(Home_List, StarsAreNamedInTheLanguageChosen) {
+  ASSERT_TRUE(app->Header->Write_Settings([](nlohmann::json& record) { record["Language"] = 2; }));
+  Restart();
+  const auto read = List_Read();
+  ASSERT_GE(read.size(), 2u);
+  EXPECT_EQ(read[1], "A\u00F1adir " + Name_Of(1) + " a favoritos");
+}
+
+// Turned, and under a Recent group: the row starred still stays where it was.
+TEST_F(Home_List, AStarredRowStaysUnderTheFingerInLandscapeUnderRecent) {
+  Start(stage::Orientation::landscape_left);
+  Use(1);
+  auto* star = Star(Add(2));  // the list of all's, at the bottom of the view
+  ASSERT_TRUE(star);
+  ASSERT_FALSE(star->visible_bounds().empty());
+  const float row_y = star->content_bounds().y;
+  Tap(*star);
+  stage.advance(50);
+  ASSERT_EQ(velmora::User_Settings::Favourites(app->Header->User_Settings), std::vector<int>{Number_Of(2)});
+  star = Star(Remove(2));
+  ASSERT_TRUE(star);
+  EXPECT_FLOAT_EQ(star->content_bounds().y, row_y);
 }
 
 }  // namespace
