@@ -303,7 +303,8 @@ void Layout(const std::shared_ptr<Window_State>& state, const Orientation_Reques
                      if (heading) return;
                      // Told apart by its shape (filled or hollow), which every theme's row colour shows.
                      auto star = app.Stage.new_text(*row.view, entry.Favourite ? "\u2605" : "\u2606", row.width - Star_Width / 2,
-                                                    row.height / 2, Regular_Font(app), 22, 0, stage::Text_Align::center);
+                                                    row.height / 2, Regular_Font(app), Body_Size(app, 22), 0,
+                                                    stage::Text_Align::center);
                      star->name = entry.Favourite ? "Favourite_Star_On" : "Favourite_Star_Off";
                      star->color = Theme_Color(app, "List_Selection_Widget_Row_Text");
                      star->spoken = With_Name(Home_Text(app, entry.Favourite ? "Favourite_Remove" : "Favourite_Add"), entry.Text);
