@@ -198,7 +198,7 @@ void Header::Press_Calculator() {
 }
 
 void Header::Header_Orientation_Handler(const Orientation_Request& request) {
-  const bool landscape = request.Orientation == "Landscape";
+  const bool landscape = stage::is_landscape(request.Orientation);
   const auto& vp = app.Stage.viewport();
   Header_Height = landscape ? 30 : 40;
   title_size_ = landscape ? 16 : 18;

@@ -25,7 +25,7 @@ namespace velmora {
 class App;
 
 struct Orientation_Request {
-  std::string Orientation = "Portrait";  // "Portrait" or "Landscape"
+  stage::Orientation Orientation = stage::Orientation::portrait;  // laid out as landscape when stage::is_landscape
 };
 
 struct Header_Text_Request {

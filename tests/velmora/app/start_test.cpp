@@ -238,7 +238,7 @@ TEST_F(StartTest, LandscapeStartLaysTheHeaderOutThirtyHigh) {
   Start(stage::Orientation::landscape_left);
   host->advance(20);
   EXPECT_EQ(app->Header->Header_Height, 30);
-  EXPECT_EQ(app->Functions->Current_Orientation, "Landscape");
+  EXPECT_EQ(app->Functions->Current_Orientation, stage::Orientation::landscape_left);
   host->advance(2000);
   EXPECT_TRUE(host->text_visible("Conductor Ampacity"));
   host->rotate(stage::Orientation::portrait);

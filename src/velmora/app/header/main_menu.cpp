@@ -79,7 +79,7 @@ void Place_Column_Button(App& app, Column_Button& button, float top, float heigh
   }
 }
 
-float Column_Top(const Header& header, const std::string& orientation, int place) {
+float Column_Top(const Header& header, stage::Orientation orientation, int place) {
   return static_cast<float>(header.Bottom_Of_Header) + Button_Gap + static_cast<float>(place) * Button_Step(orientation);
 }
 

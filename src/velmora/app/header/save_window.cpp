@@ -39,7 +39,7 @@ struct Save_Window_State : std::enable_shared_from_this<Save_Window_State> {
   stage::Ref<stage::Text> title, close_mark, prompt, limit;
   std::shared_ptr<Common_Button> save_button, close_button;
   stage::Ref<stage::Text_Field> field;  // only once the opening zoom has ended
-  std::string orientation = "Portrait";  // the one the window was last laid out for
+  stage::Orientation orientation = stage::Orientation::portrait;  // the one the window was last laid out for
   stage::Transition_Id zoom = 0;
   Window_Session session;  // closing or gone once its session no longer shows
   bool overwrite_pending = false;  // Yes was given; the entry is replaced shortly
@@ -174,12 +174,12 @@ struct Save_Window_State : std::enable_shared_from_this<Save_Window_State> {
 
   // The body's place for an orientation; the pieces stand relative to it. The name
   // field, a platform field that does not follow the display, is made anew at its place.
-  void Lay_Out(const std::string& new_orientation) {
+  void Lay_Out(stage::Orientation new_orientation) {
     auto* w = window.get();
     if (!w) return;
     orientation = new_orientation;
     const auto& vp = app().Stage.viewport();
-    const float lift = orientation == "Landscape" ? Landscape_Lift : 0;
+    const float lift = stage::is_landscape(orientation) ? Landscape_Lift : 0;
     w->set_position(vp.content_width / 2, vp.content_height / 2 - lift);
     if (dim) dim->Change_Orientation();
     if (field) Make_Field(field->text);

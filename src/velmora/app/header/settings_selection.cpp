@@ -52,7 +52,7 @@ struct Settings_Selection_State : std::enable_shared_from_this<Settings_Selectio
   App& app() { return header.app; }
 
   void Open();
-  void Lay_Out(const std::string& orientation);
+  void Lay_Out(stage::Orientation orientation);
   void Build_List(float left, float top, float width, float height);
   void Render_Row(stage::Row& row);
   void Row_Touch(const stage::Row_Touch& touch);
@@ -136,12 +136,12 @@ void Settings_Selection_State::Open() {
                                     }});
 }
 
-void Settings_Selection_State::Lay_Out(const std::string& orientation) {
+void Settings_Selection_State::Lay_Out(stage::Orientation orientation) {
   auto g = group.lock();
   if (!g) return;
   App& a = app();
   const stage::Viewport& vp = a.Stage.viewport();
-  const bool landscape = orientation == "Landscape";
+  const bool landscape = stage::is_landscape(orientation);
   const float top = vp.origin_y, W = vp.visible_width, H = vp.visible_height;
 
   // Portrait: the full width down to the middle of the screen. Landscape: a centred

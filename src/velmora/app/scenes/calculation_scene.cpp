@@ -183,7 +183,7 @@ std::vector<stage::Point> Calculation_Scene::Positions() const {
   if (!calculation_) return at;
   const auto& vp = app_.Stage.viewport();
   const float W = vp.visible_width, H = vp.visible_height, h = static_cast<float>(app_.Header->Header_Height);
-  const bool landscape = app_.Functions->Current_Orientation == "Landscape";
+  const bool landscape = stage::is_landscape(app_.Functions->Current_Orientation);
   const auto& inputs = calculation_->Inputs;
   at.resize(inputs.size());
   // Forms of more than three inputs: one column in portrait, in the order of their places;

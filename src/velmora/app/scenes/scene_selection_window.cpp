@@ -85,7 +85,7 @@ void Choose(const std::shared_ptr<Window_State>& state, const std::string& name,
     app.Functions->Reset_Current_Scene_Orientation_Handler();
     app.Scenes->set_variable("Calculation_Name", name);
     app.Scenes->set_variable("Calculation_Image", static_cast<double>(request.Image));
-    if (app.Functions->Current_Orientation == "Landscape")
+    if (stage::is_landscape(app.Functions->Current_Orientation))
       if (auto* v = app.Scenes->view(App::Home_Scene_Name)) v->alpha = 0.1f;
     app.Scenes->go_to("Scripts." + request.File_Name,
                       {.effect = stage::Scene_Effect::slide_up,
@@ -103,7 +103,7 @@ void Layout(const std::shared_ptr<Window_State>& state, const Orientation_Reques
   if (!group) return;
   auto& stage = app.Stage;
   const auto& vp = stage.viewport();
-  const bool landscape = orientation.Orientation == "Landscape";
+  const bool landscape = stage::is_landscape(orientation.Orientation);
   const float top = vp.origin_y, left = vp.origin_x, width = vp.visible_width, height = vp.visible_height;
   const float header_height = static_cast<float>(app.Header->Header_Height);
 

@@ -89,7 +89,7 @@ struct Load_Window : std::enable_shared_from_this<Load_Window> {
   void Tell_Damage();
 
   void Open();
-  void Lay_Out(const std::string& orientation);
+  void Lay_Out(stage::Orientation orientation);
   // The rows made anew; `keep_scroll` leaves the list where it was scrolled, as far as
   // its new length allows.
   void Rebuild_Rows(bool keep_scroll = false);
@@ -207,11 +207,11 @@ void Load_Window::Open() {
                                     }});
 }
 
-void Load_Window::Lay_Out(const std::string& orientation) {
+void Load_Window::Lay_Out(stage::Orientation orientation) {
   if (!group) return;
   App& app = f.app;
   const stage::Viewport& vp = app.Stage.viewport();
-  const bool landscape = orientation == "Landscape";
+  const bool landscape = stage::is_landscape(orientation);
 
   const List_Window_Layout layout = Layout_List_Window(vp, landscape);
   Place_List_Window(layout, {.Panel = panel.get(),

@@ -253,7 +253,7 @@ TEST_F(Restore, SettingsGoBackToTheDefaultsAndTheSceneIsRebuiltASecondLater) {
 
   // The scene is taken away now and entered again 1000 ms later; its old layout
   // handler no longer runs.
-  F().Current_Scene_Orientation_Handler({"Portrait"});
+  F().Current_Scene_Orientation_Handler({stage::Orientation::portrait});
   EXPECT_FALSE(old_handler_ran);
   EXPECT_EQ(Scene(), nullptr);
   stage.advance(950);

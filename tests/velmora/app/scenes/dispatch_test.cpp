@@ -20,7 +20,7 @@ class Dispatch : public Scene {
       return true;
     };
   }
-  std::string last;
+  stage::Orientation last = stage::Orientation::portrait;
 };
 
 TEST_F(Dispatch, OnTheHomeListBackAsksToLeaveAndASecondBackLeaves) {
@@ -134,12 +134,12 @@ TEST_F(Dispatch, LyingFlatAndRisingAgainInTheSameOrientationLaysNothingOut) {
   stage.rotate(stage::Orientation::face_down);
   stage.rotate(stage::Orientation::landscape_left);
   EXPECT_EQ(Scene_Layouts, 1);
-  EXPECT_EQ(last, "Landscape");
+  EXPECT_EQ(last, stage::Orientation::landscape_left);
   stage.rotate(stage::Orientation::portrait);
   stage.rotate(stage::Orientation::portrait_upside_down);  // the same orientation still lays out
   EXPECT_EQ(Scene_Layouts, 3);
-  EXPECT_EQ(last, "Portrait");
-  EXPECT_EQ(F().Current_Orientation, "Portrait");
+  EXPECT_EQ(last, stage::Orientation::portrait_upside_down);
+  EXPECT_EQ(F().Current_Orientation, stage::Orientation::portrait_upside_down);
 }
 
 }  // namespace

@@ -236,7 +236,7 @@ TEST_F(Settings_Selection, SaveWithTheCurrentValueWritesTheDocumentAndRebuildsTh
   EXPECT_EQ(app->Header->Settings_Values_Shown["Code Release"], "NEC 2023");
   // The scene is gone and its layout step no longer runs.
   EXPECT_EQ(app->Scenes->scene(velmora::App::Calculation_Scene_Name), nullptr);
-  F().Current_Scene_Orientation_Handler({"Landscape"});
+  F().Current_Scene_Orientation_Handler({stage::Orientation::landscape_left});
   EXPECT_EQ(scene_layouts, 0);
   EXPECT_TRUE(app->Header->Settings_Selection_Transition);
   stage.advance(360);
