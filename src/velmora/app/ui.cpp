@@ -7,7 +7,7 @@ namespace velmora {
 stage::Color Theme_Color(const App& app, std::string_view key) { return To_Stage_Color(app.Properties->Colors.Get(key)); }
 
 std::string Language(const App& app, std::string_view section, std::string_view key) {
-  return app.Header ? Text(app.Header->Language_Text, section, key) : std::string();
+  return app.Header ? Text(app.Data->Language_Text, section, key) : std::string();
 }
 
 const std::string& Regular_Font(const App& app) { return app.Properties->Application_Font_Name; }

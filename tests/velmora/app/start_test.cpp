@@ -192,7 +192,7 @@ TEST_F(StartTest, AnUnusableSettingIsSetBackAndToldOnceAfterStart) {
   record["Theme"] = "Light";
   Write_Settings(record);
   Start();
-  EXPECT_EQ(app->Header->Units.Temperature, "Fahrenheit");
+  EXPECT_EQ(app->Data->Units.Temperature, "Fahrenheit");
   EXPECT_TRUE(Flag("Block_Touches"));
   host->advance(990);
   EXPECT_FALSE(Flag("User_Alert_Active"));
@@ -325,7 +325,7 @@ TEST_F(StartTest, TermsAcceptedOnADeviceThatCannotStoreThemStayAcceptedForTheRun
     ASSERT_TRUE(host->tap_text("OK"));
     host->advance(1000);  // the alert and its dimmed background gone
   }
-  EXPECT_TRUE(velmora::User_Settings::Accepted(app->Header->User_Settings));
+  EXPECT_TRUE(velmora::User_Settings::Accepted(app->Data->Settings));
 
   // Opening a calculation marks its help as seen: a second write the device refuses, told too.
   ASSERT_TRUE(host->tap_text("Conductor Ampacity"));
@@ -336,8 +336,8 @@ TEST_F(StartTest, TermsAcceptedOnADeviceThatCannotStoreThemStayAcceptedForTheRun
   ASSERT_TRUE(Flag("Help_Window_Active"));
   app->Header->Help_Window_Close();
   host->advance(800);
-  EXPECT_TRUE(velmora::User_Settings::Accepted(app->Header->User_Settings));
-  EXPECT_EQ(velmora::User_Settings::First_Help(app->Header->User_Settings, 37), 1);
+  EXPECT_TRUE(velmora::User_Settings::Accepted(app->Data->Settings));
+  EXPECT_EQ(velmora::User_Settings::First_Help(app->Data->Settings, 37), 1);
 
   // The header's menu button still opens the menu.
   host->tap(20, app->Header->Bottom_Of_Header - 20);

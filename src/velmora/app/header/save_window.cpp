@@ -259,7 +259,7 @@ struct Save_Window_State : std::enable_shared_from_this<Save_Window_State> {
     a.Stage.set_text_focus(nullptr);
 
     auto loaded = Saved_Calculations::Load(*a.Save_Me);
-    if (const auto said = Saved_Calculations::Damage_Text(loaded, header.Language_Text); !said.empty()) damage = said;
+    if (const auto said = Saved_Calculations::Damage_Text(loaded, header.app.Data->Language_Text); !said.empty()) damage = said;
     // Bytes that are no text cannot be saved as typed (nor found again by the same name).
     if (!Saved_Calculations::Valid_Utf8(field->text)) return Try_Again("Alert_Message_Name_Not_Text");
     const std::string name = Saved_Calculations::Normal_Name(field->text);

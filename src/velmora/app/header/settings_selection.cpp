@@ -285,43 +285,44 @@ void Settings_Selection_State::Save() {
 bool Settings_Selection_State::Apply(const std::string& text, size_t index) {
   Header& h = header;
   App& a = app();
+  auto& data = *a.Data;
   const std::string& name = request.Name;
   bool stored = true;
   h.Settings_Values_Shown[name] = text;
 
   if (name == "Language") {
-    const auto& entries = h.Languages.Entries();
+    const auto& entries = data.Languages.Entries();
     const auto entry =
         std::find_if(entries.begin(), entries.end(), [&](const Language_Entry& e) { return e.Name == text; });
     const std::optional<int> number = entry != entries.end() ? std::optional<int>(entry->Number) : std::nullopt;
-    stored = h.Write_Settings([&](nlohmann::json& record) {
+    stored = data.Write_Settings([&](nlohmann::json& record) {
       if (number) record["Language"] = *number;
     });
-    h.Load_Language_Text();  // ends with the menu's texts read again
+    data.Load_Language_Text();
+    h.Refresh_Menu_Text();
     // The theme's value in the words of the language now in force (its list runs in the
     // order of the stored themes).
     const auto& themes = User_Settings::Choices("Theme");
-    const auto& captions = Text_Node(h.Language_Text, {"Settings", "Lists", "Settings_Theme_List"});
-    const auto at = std::find(themes.begin(), themes.end(), User_Settings::Theme(h.User_Settings));
+    const auto& captions = Text_Node(data.Language_Text, {"Settings", "Lists", "Settings_Theme_List"});
+    const auto at = std::find(themes.begin(), themes.end(), User_Settings::Theme(data.Settings));
     const auto place = static_cast<size_t>(at - themes.begin());
     if (at != themes.end() && captions.is_array() && place < captions.size() && captions[place].is_string())
       h.Settings_Values_Shown["Theme"] = captions[place].get<std::string>();
   } else if (name == "Code Release" || name == "Measurement" || name == "Temperature") {
     const std::string field = name == "Code Release" ? "Code_Release" : name;
-    stored = h.Write_Settings([&](nlohmann::json& record) { record[field] = text; });
-    h.Units = Derive_Units(User_Settings::Measurement(h.User_Settings), User_Settings::Temperature(h.User_Settings));
+    stored = data.Write_Settings([&](nlohmann::json& record) { record[field] = text; });
   } else if (name == "Theme") {
     // The entries stand, in their order, for the themes stored.
     const auto& themes = User_Settings::Choices("Theme");
     const std::string theme = themes[std::min(index, themes.size() - 1)];
-    stored = h.Write_Settings([&](nlohmann::json& record) { record["Theme"] = theme; });
+    stored = data.Write_Settings([&](nlohmann::json& record) { record["Theme"] = theme; });
     // From the record in force rather than the document, so the theme applies even
     // when the document could not be saved.
-    a.Properties->Colors = a.Themes->Load_Named(User_Settings::Theme(h.User_Settings));
+    a.Properties->Colors = a.Themes->Load_Named(User_Settings::Theme(data.Settings));
     Recolor();
     h.Refresh_Menu_Colors();
   } else {
-    stored = h.Write_Settings([](nlohmann::json&) {});
+    stored = data.Write_Settings([](nlohmann::json&) {});
   }
 
   h.Refresh_Settings_Values();

@@ -27,14 +27,14 @@ struct Window_State {
 };
 
 std::string Home_Text(App& app, std::string_view key) {
-  const auto& node = Text_Node(app.Header->Language_Text, {"Home_Scene", key});
+  const auto& node = Text_Node(app.Data->Language_Text, {"Home_Scene", key});
   return node.is_string() ? node.get<std::string>() : std::string();
 }
 
 // The request's names, by home-list position, grouped and filtered as the home list shows them.
 std::vector<Home_Row> Rows_For(App& app, const Window_State& state) {
   Home_List_Request list{.Names = state.request.List, .Query = state.query};
-  const auto& words = Text_Node(app.Header->Language_Text, {"Home_Scene", "Search_Words"});
+  const auto& words = Text_Node(app.Data->Language_Text, {"Home_Scene", "Search_Words"});
   for (size_t i = 0; i < list.Names.size(); ++i) {
     const auto& w = Text_Node(words, {static_cast<int>(i + 1)});
     list.Words.push_back(w.is_string() ? w.get<std::string>() : std::string());
@@ -46,7 +46,7 @@ std::vector<Home_Row> Rows_For(App& app, const Window_State& state) {
       if (const auto* c = Find_Calculation_By_Number(n)) out.push_back(c->Position);
     return out;
   };
-  const auto& settings = app.Header->User_Settings;
+  const auto& settings = app.Data->Settings;
   list.Recent = positions(User_Settings::Recent(settings));
   list.Favourites = positions(User_Settings::Favourites(settings));
   list.Favourites_Heading = Home_Text(app, "Favourites_Heading");
@@ -78,7 +78,7 @@ void Choose(const std::shared_ptr<Window_State>& state, const std::string& name,
   if (position >= 1 && position <= static_cast<int>(Calculation_Catalogue().size())) {
     // Only the list's order hangs on it: a failed save is not worth an alert.
     const int number = Calculation_Catalogue()[static_cast<size_t>(position - 1)].Calculation_Number;
-    (void)app.Header->Write_Settings([number](nlohmann::json& record) { User_Settings::Note_Recent(record, number); });
+    (void)app.Data->Write_Settings([number](nlohmann::json& record) { User_Settings::Note_Recent(record, number); });
   }
   if (auto* field = state->search.get(); field && app.Stage.text_focus() == field) app.Stage.set_text_focus(nullptr);
   app.Header->Scene_Selection_Life.Request_Close([&app, request, name] {

@@ -112,7 +112,7 @@ void Load_Window::Open() {
   auto loaded = Saved_Calculations::Load(*app.Save_Me);
   number = f.Load_Calculation_Reference_Data.Calculation_Number;
   if (const auto* slot = Saved_Calculations::Slot(loaded.Document, number)) list = *slot;
-  if (app.Header) damage = Saved_Calculations::Damage_Text(loaded, app.Header->Language_Text);
+  if (app.Header) damage = Saved_Calculations::Damage_Text(loaded, app.Data->Language_Text);
 
   session = f.Load_Window_Life.Opening();
   stage::Group& layer = app.Header ? app.Header->Get_Header_Group() : f.Default_Group();

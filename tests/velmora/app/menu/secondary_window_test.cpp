@@ -15,7 +15,7 @@ namespace {
 using Kind = stage::Service_Call::Kind;
 
 TEST_F(Menu, TheSettingsListShowsTheStoredValuesAndRedrawsThemOnRequestWhileShowing) {
-  H().Write_Settings([](nlohmann::json& r) {
+  D().Write_Settings([](nlohmann::json& r) {
     r["Temperature"] = "Celsius";
     r["Code_Release"] = "NEC 2011";
   });
@@ -141,7 +141,7 @@ TEST_F(Menu, TheShippedSocialAddressesAreEmptySoTheirIconsShowDimmed) {
 }
 
 TEST_F(Menu, AnotherApplicationsRowOpensItsStorePage) {
-  H().Language_Text["More_Applications_List"] = nlohmann::json::array(
+  D().Language_Text["More_Applications_List"] = nlohmann::json::array(
       {{{"Name", "First"}, {"Icon", 45}, {"Apple", "111111111"}, {"Android", "com.example.first"}},
        {{"Name", "Second"}, {"Icon", 46}, {"Apple", "222222222"}, {"Android", "com.example.second"}}});
   Open_Menu();
@@ -176,7 +176,7 @@ class Restore : public Menu {
   // other fields hold values restoring must keep.
   void SetUp() override {
     Menu::SetUp();
-    H().Write_Settings([](nlohmann::json& r) {
+    D().Write_Settings([](nlohmann::json& r) {
       r["Temperature"] = "Celsius";
       r["Measurement"] = "Metric";
       r["Theme"] = "Light";
@@ -185,7 +185,7 @@ class Restore : public Menu {
       velmora::User_Settings::Set_First_Help(r, 40, 1);
     });
     app->Properties->Colors = app->Properties->Load_Theme();
-    H().Units = velmora::Derive_Units("Metric", "Celsius");
+    D().Units = velmora::Derive_Units("Metric", "Celsius");
     Open_Menu();
     Open_View("Settings");
     ASSERT_EQ(Value_Shown("Theme"), "Light");
@@ -231,7 +231,7 @@ TEST_F(Restore, SettingsGoBackToTheDefaultsAndTheSceneIsRebuiltASecondLater) {
     EXPECT_EQ(after[kept], before[kept]);
   }
   EXPECT_EQ(velmora::User_Settings::First_Help(after, 40), 1);
-  EXPECT_EQ(H().User_Settings, after);
+  EXPECT_EQ(D().Settings, after);
 
   // Dark again at once: the header, the panel and the window.
   EXPECT_TRUE(Near(app->Properties->Colors.Get("Main_Menu_Background_Color"), Dark("Main_Menu_Background_Color")));
@@ -241,9 +241,9 @@ TEST_F(Restore, SettingsGoBackToTheDefaultsAndTheSceneIsRebuiltASecondLater) {
   EXPECT_TRUE(Near(Of(Find_As<stage::Rect>("Settings_Button")->fill), Dark("Main_Menu_Button_Background_Color")));
   EXPECT_TRUE(Near(Of(Find_As<stage::Text>("Main_Menu_Setting_Label_Theme")->color), Dark("Main_Menu_Text_Color")));
 
-  EXPECT_EQ(H().Units.Measurement, "Standard");
-  EXPECT_EQ(H().Units.Measurement_Small, "\"");
-  EXPECT_EQ(H().Units.Temperature_Symbol, "\u00B0F");
+  EXPECT_EQ(D().Units.Measurement, "Standard");
+  EXPECT_EQ(D().Units.Measurement_Small, "\"");
+  EXPECT_EQ(D().Units.Temperature_Symbol, "\u00B0F");
   for (auto [setting, value] : {std::pair{"Language", "English"}, std::pair{"Code Release", "NEC 2023"},
                                 std::pair{"Measurement", "Standard"}, std::pair{"Temperature", "Fahrenheit"},
                                 std::pair{"Theme", "Dark"}}) {
@@ -282,7 +282,7 @@ TEST_F(Restore, ResetTutorialsZeroesOnlyTheHelpFlagsAndReloadsNothing) {
   stage.advance(1500);
   EXPECT_EQ(Scene(), scene);
   EXPECT_EQ(Value_Shown("Theme"), "Light");
-  EXPECT_EQ(H().Units.Temperature_Symbol, "\u00B0C");
+  EXPECT_EQ(D().Units.Temperature_Symbol, "\u00B0C");
 }
 
 // A device that refuses the write: the user is told once the question has gone, as the
@@ -334,7 +334,7 @@ TEST_F(Restore, CancelOrTheDimmedAreaChangesNothing) {
   }
   stage.advance(1500);
   EXPECT_EQ(Scene(), scene);
-  EXPECT_EQ(H().Units.Temperature_Symbol, "\u00B0C");
+  EXPECT_EQ(D().Units.Temperature_Symbol, "\u00B0C");
   EXPECT_EQ(Value_Shown("Measurement"), "Metric");
 }
 

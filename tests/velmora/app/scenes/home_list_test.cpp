@@ -41,7 +41,7 @@ TEST_F(Home_List, ACalculationUsedComesFirstUnderRecentAndStaysInTheFullList) {
   EXPECT_TRUE(Text_Visible(Name_Of(1)));
   Use(4);
   Use(2);
-  EXPECT_EQ(velmora::User_Settings::Recent(app->Header->User_Settings), (std::vector<int>{Number_Of(2), Number_Of(4)}));
+  EXPECT_EQ(velmora::User_Settings::Recent(app->Data->Settings), (std::vector<int>{Number_Of(2), Number_Of(4)}));
   EXPECT_EQ(velmora::User_Settings::Recent(*velmora::User_Settings::Load(*app->Save_Me)),
             (std::vector<int>{Number_Of(2), Number_Of(4)}));
   EXPECT_TRUE(Text_Visible(Heading("Recent_Heading")));
