@@ -78,7 +78,7 @@ void App::Documents_Changed(const std::string& file, stage::App_Context::Other_W
   const auto reloaded = Data->Reload_Settings();
   if (reloaded.Language && Header) Header->Refresh_Menu_Text();
   if (reloaded.Theme) {
-    Properties->Colors = Themes->Load_Named(User_Settings::Theme(Data->Settings));
+    Properties->Colors = Themes->Load_Named(Data->Settings.Theme);
     if (Header) Header->Refresh_Menu_Colors();
   }
 }

@@ -13,12 +13,9 @@ User_Settings::Start_Result App_Data::Load() {
   return start;
 }
 
-bool App_Data::Write_Settings(const std::function<void(nlohmann::json&)>& change) {
-  nlohmann::json written;
+bool App_Data::Write_Settings(const std::function<void(Settings_Record&)>& change) {
   // A document that cannot be read back starts from this record, not from the defaults.
-  const bool saved = User_Settings::Write(store_, change, &written, &Settings);
-  if (written.is_object()) Settings = written;
-  else change(Settings);
+  const bool saved = User_Settings::Write(store_, change, &Settings, &Settings);
   Derive_Units();
   return saved;
 }
@@ -27,8 +24,8 @@ App_Data::Reloaded App_Data::Reload_Settings() {
   auto stored = User_Settings::Load(store_);
   if (!stored || *stored == Settings) return {};
   const Reloaded reloaded{.Changed = true,
-                          .Language = User_Settings::Language(*stored) != User_Settings::Language(Settings),
-                          .Theme = User_Settings::Theme(*stored) != User_Settings::Theme(Settings)};
+                          .Language = stored->Language != Settings.Language,
+                          .Theme = stored->Theme != Settings.Theme};
   Settings = std::move(*stored);
   Derive_Units();
   if (reloaded.Language) Load_Language_Text();
@@ -36,12 +33,12 @@ App_Data::Reloaded App_Data::Reload_Settings() {
 }
 
 void App_Data::Load_Language_Text() {
-  Language_Text = Load_Language_Table(Languages, User_Settings::Language(Settings), system_.platform_name,
+  Language_Text = Load_Language_Table(Languages, Settings.Language, system_.platform_name,
                                       system_.target_store);
 }
 
 void App_Data::Derive_Units() {
-  Units = velmora::Derive_Units(User_Settings::Measurement(Settings), User_Settings::Temperature(Settings));
+  Units = velmora::Derive_Units(Settings.Measurement, Settings.Temperature);
 }
 
 }  // namespace velmora

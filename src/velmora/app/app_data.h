@@ -5,8 +5,6 @@
 
 #include <functional>
 
-#include <nlohmann/json.hpp>
-
 #include "stage/services/system_info.h"
 #include "velmora/core/language_handler.h"
 #include "velmora/core/save_me.h"
@@ -22,7 +20,7 @@ class App_Data {
 
   Language_Handler Languages;
   Text_Table Language_Text;
-  nlohmann::json Settings;  // the record in force      
+  Settings_Record Settings;  // the record in force
   velmora::Units Units;          // from the record's Measurement and Temperature
 
   // The settings at start: the defaults when missing, unreadable or a reset is asked
@@ -30,7 +28,7 @@ class App_Data {
   User_Settings::Start_Result Load();
   // The settings record written by the writers' rule: load, change, save. Keeps the
   // record in force and the units in step; false when the save failed.
-  bool Write_Settings(const std::function<void(nlohmann::json&)>& change);
+  bool Write_Settings(const std::function<void(Settings_Record&)>& change);
   // What a reload of the settings changed in force.
   struct Reloaded {
     bool Changed = false;   // anything at all

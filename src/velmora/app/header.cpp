@@ -41,7 +41,7 @@ void Header::Load() {
   });
 
   // The terms until they are accepted.
-  const bool accepted = User_Settings::Accepted(data.Settings);
+  const bool accepted = data.Settings.Accepted;
   if (!accepted) Show_User_Agreement_Window();
 
   // What was set back comes first, then the What's New notice, its number stored at
@@ -50,10 +50,10 @@ void Header::Load() {
                                           User_Settings::Reset_Text(start, texts));
   const auto& number = Text_Node(texts, {"Whats_New", "Whats_New_Settings_Number"});
   const bool whats_new =
-      accepted && number.is_number() && User_Settings::Whats_New_Number(data.Settings) != number.get<double>();
+      accepted && number.is_number() && data.Settings.Whats_New_Number != number.get<double>();
   if (whats_new) {
     notices_.emplace_back(Text(texts, "Whats_New", "Whats_New_Title"), Whats_New_Message());
-    if (!data.Write_Settings([&](nlohmann::json& record) { record["Whats_New_Number"] = number; }))
+    if (!data.Write_Settings([&](Settings_Record& record) { record.Whats_New_Number = number.get<double>(); }))
       notices_.emplace_back(Text(texts, "Common_Text", "Alert_Please_Try_Again_Text"),
                             Text(texts, "Settings", "Alert_Message_Whats_New_Not_Saved"));
   }
@@ -100,7 +100,7 @@ void Header::Tell_Next() {
 std::string Header::Whats_New_Message() const {
   const auto& data = *app.Data;
   return With_Labels(Text(data.Language_Text, "Whats_New", "Whats_New_Message"),
-                     Code_Edition_Of_Setting(User_Settings::Code_Release(data.Settings)));
+                     Code_Edition_Of_Setting(data.Settings.Code_Release));
 }
 
 void Header::Show_Whats_New() {
@@ -148,7 +148,7 @@ void Header::Build_Header_Bar() {
   };
   menu_button_->on_touch = animated(
       menu_button_, Main_Menu_Life,
-      [this] { return User_Agreement_Active || !User_Settings::Accepted(app.Data->Settings) || Block_Touches; },
+      [this] { return User_Agreement_Active || !app.Data->Settings.Accepted || Block_Touches; },
       &Header::Press_Menu);
   calculator_button_->on_touch = animated(
       calculator_button_, app.Calculator->Calculator_Life,

@@ -102,12 +102,12 @@ void Header::Accept_Terms() {
 
   auto& data = *app.Data;
   const auto& number = Text_Node(data.Language_Text, {"Whats_New", "Whats_New_Settings_Number"});
-  const bool notice = number.is_number() && User_Settings::Whats_New_Number(data.Settings) != number.get<double>();
+  const bool notice = number.is_number() && data.Settings.Whats_New_Number != number.get<double>();
   if (notice) stage.timer(stage::Ref<stage::Object>(app.Header_Group), 1000, [this] { Show_Whats_New(); });
   // Acceptance and the notice's number go to disk in one save.
-  Tell_If_Not_Saved(data.Write_Settings([&](nlohmann::json& record) {
-                      record["Accepted"] = true;
-                      if (notice) record["Whats_New_Number"] = number;
+  Tell_If_Not_Saved(data.Write_Settings([&](Settings_Record& record) {
+                      record.Accepted = true;
+                      if (notice) record.Whats_New_Number = number.get<double>();
                     }),
                     "Alert_Message_Terms_Not_Saved");
 

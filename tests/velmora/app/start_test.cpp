@@ -230,7 +230,7 @@ TEST_F(StartTest, AnUnreadableSettingsFileIsToldOverTheTerms) {
   host->advance(1000);
   ASSERT_TRUE(host->tap_text("Accept"));
   host->advance(2000);
-  EXPECT_TRUE(velmora::User_Settings::Accepted(Read_Settings()));
+  EXPECT_TRUE(velmora::User_Settings::From_Json(Read_Settings()).Accepted);
 }
 
 TEST_F(StartTest, LandscapeStartLaysTheHeaderOutThirtyHigh) {
@@ -325,7 +325,7 @@ TEST_F(StartTest, TermsAcceptedOnADeviceThatCannotStoreThemStayAcceptedForTheRun
     ASSERT_TRUE(host->tap_text("OK"));
     host->advance(1000);  // the alert and its dimmed background gone
   }
-  EXPECT_TRUE(velmora::User_Settings::Accepted(app->Data->Settings));
+  EXPECT_TRUE(app->Data->Settings.Accepted);
 
   // Opening a calculation marks its help as seen: a second write the device refuses, told too.
   ASSERT_TRUE(host->tap_text("Conductor Ampacity"));
@@ -336,7 +336,7 @@ TEST_F(StartTest, TermsAcceptedOnADeviceThatCannotStoreThemStayAcceptedForTheRun
   ASSERT_TRUE(Flag("Help_Window_Active"));
   app->Header->Help_Window_Close();
   host->advance(800);
-  EXPECT_TRUE(velmora::User_Settings::Accepted(app->Data->Settings));
+  EXPECT_TRUE(app->Data->Settings.Accepted);
   EXPECT_EQ(velmora::User_Settings::First_Help(app->Data->Settings, 37), 1);
 
   // The header's menu button still opens the menu.

@@ -186,11 +186,11 @@ void Secondary_Window_State::Open() {
   if (View == "Settings") {
     const auto& record = h.app.Data->Settings;
     h.Settings_Values_Shown = {
-        {"Language", Language_Name(h, User_Settings::Language(record))},
-        {"Code Release", User_Settings::Code_Release(record)},
-        {"Measurement", User_Settings::Measurement(record)},
-        {"Temperature", User_Settings::Temperature(record)},
-        {"Theme", Theme_Caption(h, User_Settings::Theme(record))},
+        {"Language", Language_Name(h, record.Language)},
+        {"Code Release", record.Code_Release},
+        {"Measurement", record.Measurement},
+        {"Temperature", record.Temperature},
+        {"Theme", Theme_Caption(h, record.Theme)},
     };
     Restore_Group = s.new_group(*menu.Panel);
     Restore_Group->name = "Main_Menu_Restore_Buttons";
@@ -534,11 +534,11 @@ bool Secondary_Window_State::Restore_Settings(Header& h) {
   h.Refresh_Menu_Text();
   const auto themes = Texts_Of(Text_Node(data.Language_Text, {"Settings", "Lists", "Settings_Theme_List"}));
   h.Settings_Values_Shown = {
-      {"Language", Language_Name(h, User_Settings::Language(data.Settings))},
-      {"Code Release", User_Settings::Code_Release(data.Settings)},
-      {"Measurement", User_Settings::Measurement(data.Settings)},
-      {"Temperature", User_Settings::Temperature(data.Settings)},
-      {"Theme", themes.empty() ? User_Settings::Theme(data.Settings) : themes.front()},
+      {"Language", Language_Name(h, data.Settings.Language)},
+      {"Code Release", data.Settings.Code_Release},
+      {"Measurement", data.Settings.Measurement},
+      {"Temperature", data.Settings.Temperature},
+      {"Theme", themes.empty() ? data.Settings.Theme : themes.front()},
   };
   h.Refresh_Settings_Values();
   // The scene is drawn anew with the restored settings; the menu stays open over it.

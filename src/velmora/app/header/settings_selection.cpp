@@ -295,8 +295,8 @@ bool Settings_Selection_State::Apply(const std::string& text, size_t index) {
     const auto entry =
         std::find_if(entries.begin(), entries.end(), [&](const Language_Entry& e) { return e.Name == text; });
     const std::optional<int> number = entry != entries.end() ? std::optional<int>(entry->Number) : std::nullopt;
-    stored = data.Write_Settings([&](nlohmann::json& record) {
-      if (number) record["Language"] = *number;
+    stored = data.Write_Settings([&](Settings_Record& record) {
+      if (number) User_Settings::Set(record, &Settings_Record::Language, *number);
     });
     data.Load_Language_Text();
     h.Refresh_Menu_Text();
@@ -304,25 +304,27 @@ bool Settings_Selection_State::Apply(const std::string& text, size_t index) {
     // order of the stored themes).
     const auto& themes = User_Settings::Choices("Theme");
     const auto& captions = Text_Node(data.Language_Text, {"Settings", "Lists", "Settings_Theme_List"});
-    const auto at = std::find(themes.begin(), themes.end(), User_Settings::Theme(data.Settings));
+    const auto at = std::find(themes.begin(), themes.end(), data.Settings.Theme);
     const auto place = static_cast<size_t>(at - themes.begin());
     if (at != themes.end() && captions.is_array() && place < captions.size() && captions[place].is_string())
       h.Settings_Values_Shown["Theme"] = captions[place].get<std::string>();
   } else if (name == "Code Release" || name == "Measurement" || name == "Temperature") {
-    const std::string field = name == "Code Release" ? "Code_Release" : name;
-    stored = data.Write_Settings([&](nlohmann::json& record) { record[field] = text; });
+    std::string Settings_Record::*field = name == "Code Release"  ? &Settings_Record::Code_Release
+                                          : name == "Measurement" ? &Settings_Record::Measurement
+                                                                  : &Settings_Record::Temperature;
+    stored = data.Write_Settings([&](Settings_Record& record) { User_Settings::Set(record, field, text); });
   } else if (name == "Theme") {
     // The entries stand, in their order, for the themes stored.
     const auto& themes = User_Settings::Choices("Theme");
     const std::string theme = themes[std::min(index, themes.size() - 1)];
-    stored = data.Write_Settings([&](nlohmann::json& record) { record["Theme"] = theme; });
+    stored = data.Write_Settings([&](Settings_Record& record) { User_Settings::Set(record, &Settings_Record::Theme, theme); });
     // From the record in force rather than the document, so the theme applies even
     // when the document could not be saved.
-    a.Properties->Colors = a.Themes->Load_Named(User_Settings::Theme(data.Settings));
+    a.Properties->Colors = a.Themes->Load_Named(data.Settings.Theme);
     Recolor();
     h.Refresh_Menu_Colors();
   } else {
-    stored = data.Write_Settings([](nlohmann::json&) {});
+    stored = data.Write_Settings([](Settings_Record&) {});
   }
 
   h.Refresh_Settings_Values();

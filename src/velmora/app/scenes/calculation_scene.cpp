@@ -24,7 +24,7 @@ Calculation_Scene::Calculation_Scene(App& app)
     : app_(app),
       texts_(app.Data->Language_Text),
       tables_(Build_Reference_Tables(texts_,
-                                     Code_Edition_Of_Setting(User_Settings::Code_Release(app.Data->Settings)))) {
+                                     Code_Edition_Of_Setting(app.Data->Settings.Code_Release))) {
   // The document as stored; when it cannot be read, the header's record of this run.
   settings_ = User_Settings::Load(*app_.Save_Me).value_or(app_.Data->Settings);
   // The last scene to install a hook owns it; once this scene is gone its hooks do nothing.
@@ -123,7 +123,7 @@ void Calculation_Scene::show(stage::Scene_Phase phase, stage::Group& view, const
     if (header.Help_Window_Life.State() == Window_Life::closed) return;
     const int number = calculation_number_;
     header.Tell_If_Not_Saved(
-        app_.Data->Write_Settings([number](nlohmann::json& record) { User_Settings::Set_First_Help(record, number, 1); }),
+        app_.Data->Write_Settings([number](Settings_Record& record) { User_Settings::Set_First_Help(record, number, 1); }),
         "Alert_Message_Help_Not_Saved");
     User_Settings::Set_First_Help(settings_, number, 1);
   }

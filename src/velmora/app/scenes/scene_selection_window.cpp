@@ -78,7 +78,7 @@ void Choose(const std::shared_ptr<Window_State>& state, const std::string& name,
   if (position >= 1 && position <= static_cast<int>(Calculation_Catalogue().size())) {
     // Only the list's order hangs on it: a failed save is not worth an alert.
     const int number = Calculation_Catalogue()[static_cast<size_t>(position - 1)].Calculation_Number;
-    (void)app.Data->Write_Settings([number](nlohmann::json& record) { User_Settings::Note_Recent(record, number); });
+    (void)app.Data->Write_Settings([number](Settings_Record& record) { User_Settings::Note_Recent(record, number); });
   }
   if (auto* field = state->search.get(); field && app.Stage.text_focus() == field) app.Stage.set_text_focus(nullptr);
   app.Header->Scene_Selection_Life.Request_Close([&app, request, name] {

@@ -15,9 +15,9 @@ namespace {
 using Kind = stage::Service_Call::Kind;
 
 TEST_F(Menu, TheSettingsListShowsTheStoredValuesAndRedrawsThemOnRequestWhileShowing) {
-  D().Write_Settings([](nlohmann::json& r) {
-    r["Temperature"] = "Celsius";
-    r["Code_Release"] = "NEC 2011";
+  D().Write_Settings([](velmora::Settings_Record& r) {
+    r.Temperature = "Celsius";
+    r.Code_Release = "NEC 2011";
   });
   Open_Menu();
   Open_View("Settings");
@@ -176,12 +176,12 @@ class Restore : public Menu {
   // other fields hold values restoring must keep.
   void SetUp() override {
     Menu::SetUp();
-    D().Write_Settings([](nlohmann::json& r) {
-      r["Temperature"] = "Celsius";
-      r["Measurement"] = "Metric";
-      r["Theme"] = "Light";
-      r["Code_Release"] = "NEC 2011";
-      r["Bender_Type"] = "Other Bender";
+    D().Write_Settings([](velmora::Settings_Record& r) {
+      r.Temperature = "Celsius";
+      r.Measurement = "Metric";
+      r.Theme = "Light";
+      r.Code_Release = "NEC 2011";
+      r.Bender_Type = "Other Bender";
       velmora::User_Settings::Set_First_Help(r, 40, 1);
     });
     app->Properties->Colors = app->Properties->Load_Theme();
@@ -230,8 +230,8 @@ TEST_F(Restore, SettingsGoBackToTheDefaultsAndTheSceneIsRebuiltASecondLater) {
     SCOPED_TRACE(kept);
     EXPECT_EQ(after[kept], before[kept]);
   }
-  EXPECT_EQ(velmora::User_Settings::First_Help(after, 40), 1);
-  EXPECT_EQ(D().Settings, after);
+  EXPECT_EQ(velmora::User_Settings::First_Help(velmora::User_Settings::From_Json(after), 40), 1);
+  EXPECT_EQ(D().Settings, velmora::User_Settings::From_Json(after));
 
   // Dark again at once: the header, the panel and the window.
   EXPECT_TRUE(Near(app->Properties->Colors.Get("Main_Menu_Background_Color"), Dark("Main_Menu_Background_Color")));

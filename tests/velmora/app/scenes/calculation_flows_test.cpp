@@ -264,9 +264,9 @@ TEST_F(Flows, EveryCalculationShowsWhatTheCommandLinePrints) {
 }
 
 TEST_F(Flows, MetricAndCelsiusSettingsShowWhatTheCommandLinePrintsForThem) {
-  app->Data->Write_Settings([](nlohmann::json& r) {
-    r["Measurement"] = "Metric";
-    r["Temperature"] = "Celsius";
+  app->Data->Write_Settings([](velmora::Settings_Record& r) {
+    r.Measurement = "Metric";
+    r.Temperature = "Celsius";
   });
   app->Data->Units = velmora::Derive_Units("Metric", "Celsius");
   const std::vector<Flow> flows = {

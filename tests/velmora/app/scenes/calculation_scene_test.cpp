@@ -95,7 +95,7 @@ TEST_F(Calculation, EnteringBuildsTheFormAndTellsEveryoneWhichCalculationItIs) {
 TEST_F(Calculation, TheHelpOpensByItselfOnlyTheFirstTimeEachCalculationIsEntered) {
   Enter(Circular_Mils);
   EXPECT_TRUE(app->Header->Help_Window_Active || app->Header->Help_Window_Transition);
-  EXPECT_EQ(velmora::User_Settings::First_Help(Stored_Settings(), 39), 1);
+  EXPECT_EQ(velmora::User_Settings::First_Help(velmora::User_Settings::From_Json(Stored_Settings()), 39), 1);
   Close_Help();
   Back_Home();
 
@@ -105,11 +105,11 @@ TEST_F(Calculation, TheHelpOpensByItselfOnlyTheFirstTimeEachCalculationIsEntered
 
   Enter(Conductor_Area);
   EXPECT_TRUE(app->Header->Help_Window_Active || app->Header->Help_Window_Transition);
-  const auto stored = Stored_Settings();
+  const auto stored = velmora::User_Settings::From_Json(Stored_Settings());
   EXPECT_EQ(velmora::User_Settings::First_Help(stored, 39), 1);
   EXPECT_EQ(velmora::User_Settings::First_Help(stored, 40), 1);
   EXPECT_EQ(velmora::User_Settings::First_Help(stored, 41), 0);
-  EXPECT_TRUE(stored["Accepted"].get<bool>());  // the rest of the record is left alone
+  EXPECT_TRUE(stored.Accepted);  // the rest of the record is left alone
 }
 
 TEST_F(Calculation, MotorTypeDecidesHorsepowerAndVoltageAndClearTakesThemAway) {
@@ -236,7 +236,7 @@ TEST_F(Calculation, LoadingTheAmpacityFormPutsNumbersBackWithoutConversion) {
 TEST_F(Calculation, ASavedTemperatureComesBackInTheUnitInForceWithTheSameAnswer) {
   const std::string R75 = "75\u00B0C (167\u00B0F) NEC 310.15(B)16";
   auto use = [this](const char* unit) {
-    app->Data->Write_Settings([unit](nlohmann::json& r) { r["Temperature"] = unit; });
+    app->Data->Write_Settings([unit](velmora::Settings_Record& r) { r.Temperature = unit; });
     app->Data->Units = velmora::Derive_Units("Standard", unit);
   };
   auto conductor = [this](velmora::Calculation_Scene& scene) {
@@ -297,7 +297,7 @@ TEST_F(Calculation, ASavedTemperatureComesBackInTheUnitInForceWithTheSameAnswer)
 }
 
 TEST_F(Calculation, ACelsiusSettingShowsTheTemperatureDefaultIn26Degrees) {
-  app->Data->Write_Settings([](nlohmann::json& r) { r["Temperature"] = "Celsius"; });
+  app->Data->Write_Settings([](velmora::Settings_Record& r) { r.Temperature = "Celsius"; });
   app->Data->Units = velmora::Derive_Units("Standard", "Celsius");
   auto& scene = Open(Conductor_Ampacity);
   const auto& field = scene.Controls()[3].Input;
@@ -424,7 +424,7 @@ TEST_F(Calculation, NumberFieldsShowTheirUnitsInEachMeasurementSetting) {
   EXPECT_TRUE(box.Controls()[2].Input->Parameters.Disable_Decimal);  // a count
   Back_Home();
 
-  app->Data->Write_Settings([](nlohmann::json& r) { r["Measurement"] = "Metric"; });
+  app->Data->Write_Settings([](velmora::Settings_Record& r) { r.Measurement = "Metric"; });
   app->Data->Units = velmora::Derive_Units("Metric", "Fahrenheit");
   EXPECT_EQ(Open(Voltage_Drop).Controls()[6].Input->Shown_Text(), "0 m");
   Back_Home();
@@ -454,7 +454,7 @@ TEST_F(Calculation, ACalculationCrossesBetweenLanguages) {
   auto& scene = Open(velmora::Calculation_Position::Voltage_Drop);
   ASSERT_TRUE(F().Load_Calculation_Function({.Variables = english}));
   EXPECT_EQ(scene.Values(), english);
-  app->Data->Settings["Language"] = 2;
+  app->Data->Settings.Language = 2;
   app->Data->Load_Language_Text();
   ASSERT_TRUE(F().Results_Button_Function());
   stage.advance(800);

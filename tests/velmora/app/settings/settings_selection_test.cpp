@@ -28,10 +28,10 @@ class Settings_Selection : public scene_test::Scene {
   void Show_Stored_Values() {
     const auto& r = app->Data->Settings;
     app->Header->Settings_Values_Shown = {{"Language", "English"},
-                                          {"Code Release", velmora::User_Settings::Code_Release(r)},
-                                          {"Measurement", velmora::User_Settings::Measurement(r)},
-                                          {"Temperature", velmora::User_Settings::Temperature(r)},
-                                          {"Theme", velmora::User_Settings::Theme(r)}};
+                                          {"Code Release", r.Code_Release},
+                                          {"Measurement", r.Measurement},
+                                          {"Temperature", r.Temperature},
+                                          {"Theme", r.Theme}};
   }
 
   // Opens the window for a setting as its value button would, and lets it settle.
