@@ -5,8 +5,11 @@
 // byte; and a write reads back as written (or, refused, leaves the document as it was).
 #include <fuzzer/FuzzedDataProvider.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include "fuzz_support.h"
 #include "velmora/core/user_settings.h"
@@ -20,11 +23,39 @@ bool Listed(const std::string& value, const char* key) {
   return std::find(list.begin(), list.end(), value) != list.end();
 }
 
-// The text a record is saved as; the defaults' (most inputs end in a reset) made once.
-std::string Text_Of(const velmora::Settings_Record& record, const nlohmann::json& document) {
+// The text a record is saved as, checked to read back as that record; the defaults'
+// (most inputs end in a reset) made and checked once.
+std::string Checked_Text(const velmora::Settings_Record& record) {
+  const auto document = User_Settings::To_Json(record);
+  FUZZ_CHECK(User_Settings::From_Json(document) == record);
+  return velmora::Document_Text(document);
+}
+
+std::string Saved_Text(const velmora::Settings_Record& record) {
   static const auto defaults = User_Settings::Default_Record();
-  static const std::string defaults_text = velmora::Document_Text(User_Settings::To_Json(defaults));
-  return record == defaults ? defaults_text : velmora::Document_Text(document);
+  static const std::string defaults_text = Checked_Text(defaults);
+  return record == defaults ? defaults_text : Checked_Text(record);
+}
+
+// The whole content of a regular file, or nothing: as fuzz::Read_File, in one read.
+std::optional<std::string> Read_Regular(const std::filesystem::path& path) {
+  struct stat st;
+  if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
+  std::string text(static_cast<size_t>(st.st_size), '\0');
+  std::FILE* f = std::fopen(path.c_str(), "rb");
+  if (!f) return std::nullopt;
+  const size_t got = std::fread(text.data(), 1, text.size(), f);
+  std::fclose(f);
+  text.resize(got);
+  return text;
+}
+
+// Whether the record carries nothing under a key it knows: every field in force.
+bool Whole(const velmora::Settings_Record& record) {
+  bool whole = true;
+  std::apply([&](const auto&... key) { ((whole = whole && !record.Kept.contains(key.Name)), ...); },
+             velmora::Settings_Keys);
+  return whole;
 }
 
 }  // namespace
@@ -55,10 +86,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // The record in force is whole, every value within its list, and comes back from its
   // document as it is.
   const auto& r = start.Record;
-  const auto document = User_Settings::To_Json(r);
-  std::vector<std::string> unusable;
-  FUZZ_CHECK(User_Settings::From_Json(document, &unusable) == r);
-  FUZZ_CHECK(unusable.empty());
+  const auto text = Saved_Text(r);
+  FUZZ_CHECK(Whole(r));
   if (start.Was_Reset) FUZZ_CHECK(r == User_Settings::Default_Record());
   FUZZ_CHECK(Listed(r.Temperature, "Temperature"));
   FUZZ_CHECK(Listed(r.Measurement, "Measurement"));
@@ -100,14 +129,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                        (*parsed)["Code_Release"] == User_Settings::Earlier_Code_Release;
   // What stood there is unchanged, or kept, or a reset was asked for; and whatever was
   // set back without being asked is told.
-  const auto after = fuzz::Read_File(file);
+  const auto after = Read_Regular(file);
   if (regular && fuzz::Holds_Something(bytes) && after != bytes && !asked && !renamed) {
     FUZZ_CHECK(!start.Kept_As.empty() && storage.read(start.Kept_As) == bytes);
     FUZZ_CHECK(start.Tell());
   }
   if (parsed && parsed->is_object() && !asked && !start.Tell()) {
     // Untold, nothing changed but the help flags padded to their number.
-    auto kept = document, stored = *parsed;
+    auto kept = User_Settings::To_Json(r), stored = *parsed;
     if (renamed) stored["Code_Release"] = "NEC 2014";
     kept.erase("First_Help");
     stored.erase("First_Help");
@@ -121,13 +150,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // Saved means on the device as in force; refused means left as it was.
   // (The document is compared as text: what a record is written as reads back as that
   // record, checked above without the cost of parsing it again.)
-  if (start.Saved && (start.Was_Reset || start.Tell())) FUZZ_CHECK(after == Text_Of(r, document));
+  if (start.Saved && (start.Was_Reset || start.Tell())) FUZZ_CHECK(after == text);
   if (!start.Saved && regular) FUZZ_CHECK(after == bytes);
   if (!start.Saved) FUZZ_CHECK(failing || !regular);
 
   velmora::Settings_Record written;
   bool saved;
-  const auto before = fuzz::Read_File(file);
+  const auto& before = after;  // nothing was written since
   {
     std::optional<File_Size_Limit> full;
     if (failing) full.emplace(write_limit);
@@ -145,12 +174,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   if (!saved) {
     FUZZ_CHECK(failing || !regular);
-    if (regular) FUZZ_CHECK(fuzz::Read_File(file) == before);
+    if (regular) FUZZ_CHECK(Read_Regular(file) == before);
     return 0;
   }
-  const auto saved_as = User_Settings::To_Json(written);
-  FUZZ_CHECK(fuzz::Read_File(file) == Text_Of(written, saved_as));
-  FUZZ_CHECK(User_Settings::From_Json(saved_as) == written);
+  FUZZ_CHECK(Read_Regular(file) == Saved_Text(written));
   if (action == 0 && help >= 1 && help <= 217) FUZZ_CHECK(User_Settings::First_Help(written, help) == 1);
   if (action == 3) FUZZ_CHECK(written.Accepted);
   return 0;

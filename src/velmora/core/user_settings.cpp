@@ -116,7 +116,6 @@ bool Read_Value(const nlohmann::json& value, std::optional<std::vector<int>>& fi
 nlohmann::json Write_Value(bool field) { return field; }
 nlohmann::json Write_Value(int field) { return field; }
 nlohmann::json Write_Value(const std::string& field) { return field; }
-nlohmann::json Write_Value(const std::vector<int>& field) { return field; }
 nlohmann::json Write_Value(double field) {
   // Whole numbers as the integers they were stored as.
   if (field == std::floor(field) && std::abs(field) < 0x1p63) return static_cast<std::int64_t>(field);
@@ -230,16 +229,15 @@ Settings_Record User_Settings::From_Json(const nlohmann::json& document, std::ve
   Settings_Record record;
   const bool object = document.is_object();
   For_Each_Key([&](const auto& key) {
-    const std::string name(key.Name);
-    const auto it = object ? document.find(name) : document.end();
+    const auto it = object ? document.find(key.Name) : document.end();
     if (!object || it == document.end()) {
       // Older records have no lists yet: they simply stay missing.
-      if (key.Kind != Settings_Kind::calculation_list && unusable) unusable->push_back(name);
+      if (key.Kind != Settings_Kind::calculation_list && unusable) unusable->emplace_back(key.Name);
       return;
     }
     if (Read_Value(*it, record.*key.Field, key.Kind, key.Name)) return;
-    record.Kept[name] = *it;
-    if (unusable) unusable->push_back(name);
+    record.Kept[std::string(key.Name)] = *it;
+    if (unusable) unusable->emplace_back(key.Name);
   });
   if (object)
     for (const auto& [name, value] : document.items())
@@ -249,14 +247,49 @@ Settings_Record User_Settings::From_Json(const nlohmann::json& document, std::ve
   return record;
 }
 
-nlohmann::json User_Settings::To_Json(const Settings_Record& record) {
-  nlohmann::json document = record.Kept.is_object() ? record.Kept : nlohmann::json::object();
+namespace {
+
+// The help flags written into a stored list in place: a flag already stored as it would
+// be written stays, so that a save that sets one flag touches one.
+void Write_Flags(const std::vector<int>& flags, nlohmann::json& stored) {
+  if (!stored.is_array()) {
+    stored = flags;
+    return;
+  }
+  auto& list = stored.get_ref<nlohmann::json::array_t&>();
+  if (list.size() > flags.size()) list.resize(flags.size());
+  for (size_t i = 0; i < list.size(); ++i)
+    if (!list[i].is_number_integer() || list[i].get<std::int64_t>() != flags[i]) list[i] = flags[i];
+  for (size_t i = list.size(); i < flags.size(); ++i) list.emplace_back(flags[i]);
+}
+
+// A record written into a document: each field under its key, what Kept carries as it
+// is carried, and nothing else.
+void Write_Into(const Settings_Record& record, nlohmann::json& document) {
+  if (!document.is_object()) document = nlohmann::json::object();
+  const nlohmann::json& kept = record.Kept.is_object() ? record.Kept : nlohmann::json::object();
+  for (auto it = document.begin(); it != document.end();)
+    it = Known(it.key()) || kept.contains(it.key()) ? std::next(it) : document.erase(it);
+  for (const auto& [name, value] : kept.items())
+    if (auto at = document.find(name); at == document.end() || *at != value) document[name] = value;
   For_Each_Key([&](const auto& key) {
+    if (kept.contains(key.Name)) return;
     const std::string name(key.Name);
     const auto& field = record.*key.Field;
-    if (!Present(field) || document.contains(name)) return;
-    document[name] = Write_Value(field);
+    if (!Present(field)) {
+      document.erase(name);
+      return;
+    }
+    if constexpr (std::is_same_v<std::decay_t<decltype(field)>, std::vector<int>>) Write_Flags(field, document[name]);
+    else document[name] = Write_Value(field);
   });
+}
+
+}  // namespace
+
+nlohmann::json User_Settings::To_Json(const Settings_Record& record) {
+  nlohmann::json document = nlohmann::json::object();
+  Write_Into(record, document);
   return document;
 }
 
@@ -285,14 +318,16 @@ User_Settings::Start_Result User_Settings::Load_At_Start(Save_Me& store) {
       // The record as it was stays on the device before the repaired one replaces it.
       const auto kept = store.Keep_Aside(Document_Name, /*Move_If_Unreadable=*/true);
       if (kept) result.Kept_As = *kept;
-      result.Saved = kept && store.Save_File(Document_Name, To_Json(result.Record));
+      if (kept) Write_Into(result.Record, *stored);
+      result.Saved = kept && store.Save_File(Document_Name, *stored);
       if (!result.Saved) return result;
     }
     // "NEC 2011" never had tables of its own: it was always answered from 2014, and is
     // stored as such now that the settings offer the editions that answer.
     if (result.Record.Code_Release == Earlier_Code_Release) {
       result.Record.Code_Release = "NEC 2014";
-      result.Saved = store.Save_File(Document_Name, To_Json(result.Record));
+      Write_Into(result.Record, *stored);
+      result.Saved = store.Save_File(Document_Name, *stored);
     }
     return result;
   }
@@ -306,7 +341,8 @@ User_Settings::Start_Result User_Settings::Load_At_Start(Save_Me& store) {
     if (copy) result.Kept_As = *copy;
     kept = copy.has_value();
   }
-  result.Saved = kept && store.Save_File(Document_Name, To_Json(result.Record));
+  static const nlohmann::json defaults = Defaults();
+  result.Saved = kept && store.Save_File(Document_Name, defaults);
   return result;
 }
 
@@ -357,7 +393,8 @@ bool User_Settings::Write(Save_Me& store, const std::function<void(Settings_Reco
       Make_Again(**made, *record);
     }
     if (!Keep_Unusable_Aside(store, stored)) return false;
-    stored = To_Json(*record);
+    if (stored && stored->is_object()) Write_Into(*record, *stored);
+    else stored = To_Json(*record);
     return true;
   });
   // Never asked for the change (the document could not even be read): the change made to
