@@ -23,9 +23,8 @@ bool App_Data::Write_Settings(const std::function<void(Settings_Record&)>& chang
 App_Data::Reloaded App_Data::Reload_Settings() {
   auto stored = User_Settings::Load(store_);
   if (!stored || *stored == Settings) return {};
-  const Reloaded reloaded{.Changed = true,
-                          .Language = stored->Language != Settings.Language,
-                          .Theme = stored->Theme != Settings.Theme};
+  const Reloaded reloaded{
+      .Changed = true, .Language = stored->Language != Settings.Language, .Theme = stored->Theme != Settings.Theme};
   Settings = std::move(*stored);
   Derive_Units();
   if (reloaded.Language) Load_Language_Text();
@@ -33,12 +32,9 @@ App_Data::Reloaded App_Data::Reload_Settings() {
 }
 
 void App_Data::Load_Language_Text() {
-  Language_Text = Load_Language_Table(Languages, Settings.Language, system_.platform_name,
-                                      system_.target_store);
+  Language_Text = Load_Language_Table(Languages, Settings.Language, system_.platform_name, system_.target_store);
 }
 
-void App_Data::Derive_Units() {
-  Units = velmora::Derive_Units(Settings.Measurement, Settings.Temperature);
-}
+void App_Data::Derive_Units() { Units = velmora::Derive_Units(Settings.Measurement, Settings.Temperature); }
 
 }  // namespace velmora

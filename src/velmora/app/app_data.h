@@ -21,7 +21,7 @@ class App_Data {
   Language_Handler Languages;
   Text_Table Language_Text;
   Settings_Record Settings;  // the record in force
-  velmora::Units Units;          // from the record's Measurement and Temperature
+  velmora::Units Units;      // from the record's Measurement and Temperature
 
   // The settings at start: the defaults when missing, unreadable or a reset is asked
   // for, and unusable fields set back to theirs; then the texts and units they choose.

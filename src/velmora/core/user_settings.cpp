@@ -101,14 +101,17 @@ bool Read_Value(const nlohmann::json& value, std::vector<int>& field, Settings_K
     flags.push_back(n.value_or(0));
   }
   // Fewer flags than calculations (an older suite): the others not seen yet.
-  if (flags.size() < static_cast<size_t>(Settings_Record::First_Help_Count)) flags.resize(Settings_Record::First_Help_Count, 0);
+  if (flags.size() < static_cast<size_t>(Settings_Record::First_Help_Count))
+    flags.resize(Settings_Record::First_Help_Count, 0);
   field = std::move(flags);
   return whole;
 }
 
-bool Read_Value(const nlohmann::json& value, std::optional<std::vector<int>>& field, Settings_Kind, std::string_view key) {
+bool Read_Value(const nlohmann::json& value, std::optional<std::vector<int>>& field, Settings_Kind,
+                std::string_view key) {
   std::vector<int> numbers;
-  const bool whole = Read_Numbers(value, key == "Recent" ? Settings_Record::Recent_Count : Settings_Record::First_Help_Count, numbers);
+  const bool whole =
+      Read_Numbers(value, key == "Recent" ? Settings_Record::Recent_Count : Settings_Record::First_Help_Count, numbers);
   field = std::move(numbers);
   return whole;
 }
@@ -124,7 +127,9 @@ nlohmann::json Write_Value(double field) {
 
 // The two lists stay missing when they were.
 template <class T>
-bool Present(const T&) { return true; }
+bool Present(const T&) {
+  return true;
+}
 bool Present(const std::optional<std::vector<int>>& field) { return field.has_value(); }
 nlohmann::json Write_Value(const std::optional<std::vector<int>>& field) { return *field; }
 
@@ -373,8 +378,8 @@ std::optional<Settings_Record> User_Settings::Load(Save_Me& store) {
   return From_Json(*stored);
 }
 
-bool User_Settings::Write(Save_Me& store, const std::function<void(Settings_Record&)>& change,
-                          Settings_Record* written, const Settings_Record* in_memory) {
+bool User_Settings::Write(Save_Me& store, const std::function<void(Settings_Record&)>& change, Settings_Record* written,
+                          const Settings_Record* in_memory) {
   // Made from what is stored at the moment of writing, so that another writer's keys
   // (another run, another tab) are kept and only this writer's own are set. Should it
   // have to be made again (Save_Me::Changes_Overwritten), what the change set the first
@@ -383,20 +388,21 @@ bool User_Settings::Write(Save_Me& store, const std::function<void(Settings_Reco
   auto start = std::make_shared<const Settings_Record>(in_memory ? *in_memory : Default_Record());
   auto made = std::make_shared<std::optional<Change>>();
   auto record = std::make_shared<Settings_Record>();
-  const bool saved = store.Update_File(Document_Name, [&store, change, start, made, record](std::optional<nlohmann::json>& stored) {
-    *record = stored && stored->is_object() ? From_Json(*stored) : *start;
-    if (!*made) {
-      const Settings_Record before = *record;
-      if (change) change(*record);
-      *made = Change_Of(before, *record);
-    } else {
-      Make_Again(**made, *record);
-    }
-    if (!Keep_Unusable_Aside(store, stored)) return false;
-    if (stored && stored->is_object()) Write_Into(*record, *stored);
-    else stored = To_Json(*record);
-    return true;
-  });
+  const bool saved =
+      store.Update_File(Document_Name, [&store, change, start, made, record](std::optional<nlohmann::json>& stored) {
+        *record = stored && stored->is_object() ? From_Json(*stored) : *start;
+        if (!*made) {
+          const Settings_Record before = *record;
+          if (change) change(*record);
+          *made = Change_Of(before, *record);
+        } else {
+          Make_Again(**made, *record);
+        }
+        if (!Keep_Unusable_Aside(store, stored)) return false;
+        if (stored && stored->is_object()) Write_Into(*record, *stored);
+        else stored = To_Json(*record);
+        return true;
+      });
   // Never asked for the change (the document could not even be read): the change made to
   // the caller's record is the one in force.
   if (!*made) {
