@@ -55,7 +55,7 @@ class Saver {
   void Run() {
     // As every start does: the reset rule, and the terms accepted once.
     auto start = User_Settings::Load_At_Start(store_);
-    if (!User_Settings::Accepted(start.Record)) Settings_Change(/*accept=*/true);
+    if (!start.Record.Accepted) Settings_Change(/*accept=*/true);
     for (;;) {
       const int pick = Uniform(0, 99);
       if (pick < 30) Settings_Change(false);
@@ -91,10 +91,10 @@ class Saver {
     Say("I " + seq + " " +
         json{{"Kind", "Settings"}, {"Whats_New_Number", number}, {"Theme", theme}, {"Accept", accept}, {"Help", help}}
             .dump());
-    const bool saved = User_Settings::Write(store_, [&](json& record) {
-      record["Whats_New_Number"] = number;
-      record["Theme"] = theme;
-      if (accept) record["Accepted"] = true;
+    const bool saved = User_Settings::Write(store_, [&](velmora::Settings_Record& record) {
+      record.Whats_New_Number = number;
+      record.Theme = theme;
+      if (accept) record.Accepted = true;
       User_Settings::Set_First_Help(record, help, 1);
     });
     Say((saved ? "D " : "F ") + seq);

@@ -48,7 +48,7 @@ int Run_Case(const std::string& which, const fs::path& folder) {
   if (which == "new" || which == "replace")
     return velmora::Saved_Calculations::Save(store, Document_With(which == "new" ? "First" : "Second")) ? 0 : 1;
   if (which == "settings")
-    return velmora::User_Settings::Write(store, [](json& record) { record["Accepted"] = true; }) ? 0 : 1;
+    return velmora::User_Settings::Write(store, [](velmora::Settings_Record& record) { record.Accepted = true; }) ? 0 : 1;
   if (which == "kept-aside") return velmora::User_Settings::Load_At_Start(store).Saved ? 0 : 1;
   return 2;
 }

@@ -266,7 +266,7 @@ class Run_State {
   // A save the user is told of is on the device under the name the answer gives.
   void Check_Reported_Save() {
     // The answer's words around the name, as the application says them.
-    const auto& texts = app_->Header->Language_Text;
+    const auto& texts = app_->Data->Language_Text;
     const std::string before = velmora::Text(texts, "Calculation_Save_Load", "Alert_Message_Save_Successful_1");
     const std::string after = velmora::Text(texts, "Calculation_Save_Load", "Alert_Message_Save_Successful_2");
     std::string told;

@@ -43,6 +43,7 @@ App::App(App_Environment environment)
 
   Save_Me = std::make_unique<velmora::Save_Me>(Storage);
   Save_Me->Console = Console;
+  Data = std::make_unique<App_Data>(*Save_Me, System);
   Themes = std::make_unique<Theme_Handler>(*Save_Me);
   Properties = std::make_unique<velmora::Properties>(Config, *Themes);
   Keyboard = std::make_unique<velmora::Keyboard>(*this);
@@ -77,7 +78,14 @@ void App::Documents_Changed(const std::string& file, stage::App_Context::Other_W
   using Other_Write = stage::App_Context::Other_Write;
   if (what == Other_Write::overwrote_ours) (void)Save_Me->Changes_Overwritten(name);  // a failure is told at the next save
   if (what == Other_Write::saw_ours) Save_Me->Changes_Seen(name);
-  if (name == User_Settings::Document_Name && Header) Header->Reload_Settings();
+  if (name != User_Settings::Document_Name || !Data) return;
+  // The settings in force follow what is stored; the header's texts and colours with them.
+  const auto reloaded = Data->Reload_Settings();
+  if (reloaded.Language && Header) Header->Refresh_Menu_Text();
+  if (reloaded.Theme) {
+    Properties->Colors = Themes->Load_Named(Data->Settings.Theme);
+    if (Header) Header->Refresh_Menu_Colors();
+  }
 }
 
 std::shared_ptr<void> Start_Velmora(stage::App_Context& context) {

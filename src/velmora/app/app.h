@@ -1,6 +1,6 @@
 #pragma once
 // The application: one App owns the long-lived modules, made in their load order
-// (Save_Me, Properties, Keyboard, Functions, Calculator, Header), each reaching those
+// (Save_Me, Data, Properties, Keyboard, Functions, Calculator, Header), each reaching those
 // made before it through the App. The two scenes are made by the scene manager when
 // they are entered and released when they are left.
 
@@ -17,6 +17,7 @@
 #include "stage/services/services.h"
 #include "stage/services/storage.h"
 #include "stage/services/system_info.h"
+#include "velmora/app/app_data.h"
 #include "velmora/core/app_config.h"
 #include "velmora/core/properties.h"
 #include "velmora/core/save_me.h"
@@ -97,6 +98,8 @@ class App {
   Window_Registry Windows;
 
   std::unique_ptr<velmora::Save_Me> Save_Me;
+  // The texts, settings and units, loaded by the header's load steps.
+  std::unique_ptr<App_Data> Data;
   std::unique_ptr<velmora::Theme_Handler> Themes;
   std::unique_ptr<velmora::Properties> Properties;
   std::unique_ptr<velmora::Keyboard> Keyboard;

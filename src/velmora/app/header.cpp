@@ -16,20 +16,18 @@ constexpr int Menu_Frame = 1;
 constexpr int Calculator_Frame = 2;
 }  // namespace
 
-Header::Header(App& a) : app(a), Language_Text(nlohmann::json::object()) {}
+Header::Header(App& a) : app(a) {}
 
 Header::~Header() = default;
 
 stage::Group& Header::Get_Header_Group() { return *app.Header_Group; }
 
 void Header::Load() {
-  // The settings record: the defaults when missing, unreadable or a reset is asked for,
-  // and unusable fields set back to theirs; what was set back is told after start.
-  const auto start = User_Settings::Load_At_Start(*app.Save_Me);
-  User_Settings = start.Record;
-  // Texts and units.
-  Load_Language_Text();
-  Units = Derive_Units(User_Settings::Measurement(User_Settings), User_Settings::Temperature(User_Settings));
+  // The settings, texts and units; what was set back is told after start.
+  auto& data = *app.Data;
+  const auto start = data.Load();
+  Refresh_Menu_Text();
+  const auto& texts = data.Language_Text;
   // The bar, laid out for the orientation the device is in.
   Build_Header_Bar();
   Header_Orientation_Handler({app.Functions->Current_Orientation});
@@ -43,21 +41,21 @@ void Header::Load() {
   });
 
   // The terms until they are accepted.
-  const bool accepted = User_Settings::Accepted(User_Settings);
+  const bool accepted = data.Settings.Accepted;
   if (!accepted) Show_User_Agreement_Window();
 
   // What was set back comes first, then the What's New notice, its number stored at
   // once so that it shows only once.
-  if (start.Tell()) notices_.emplace_back(Text(Language_Text, "Settings", "Alert_Title_Settings_Reset"),
-                                          User_Settings::Reset_Text(start, Language_Text));
-  const auto& number = Text_Node(Language_Text, {"Whats_New", "Whats_New_Settings_Number"});
+  if (start.Tell()) notices_.emplace_back(Text(texts, "Settings", "Alert_Title_Settings_Reset"),
+                                          User_Settings::Reset_Text(start, texts));
+  const auto& number = Text_Node(texts, {"Whats_New", "Whats_New_Settings_Number"});
   const bool whats_new =
-      accepted && number.is_number() && User_Settings::Whats_New_Number(User_Settings) != number.get<double>();
+      accepted && number.is_number() && data.Settings.Whats_New_Number != number.get<double>();
   if (whats_new) {
-    notices_.emplace_back(Text(Language_Text, "Whats_New", "Whats_New_Title"), Whats_New_Message());
-    if (!Write_Settings([&](nlohmann::json& record) { record["Whats_New_Number"] = number; }))
-      notices_.emplace_back(Text(Language_Text, "Common_Text", "Alert_Please_Try_Again_Text"),
-                            Text(Language_Text, "Settings", "Alert_Message_Whats_New_Not_Saved"));
+    notices_.emplace_back(Text(texts, "Whats_New", "Whats_New_Title"), Whats_New_Message());
+    if (!data.Write_Settings([&](Settings_Record& record) { record.Whats_New_Number = number.get<double>(); }))
+      notices_.emplace_back(Text(texts, "Common_Text", "Alert_Please_Try_Again_Text"),
+                            Text(texts, "Settings", "Alert_Message_Whats_New_Not_Saved"));
   }
   if (!notices_.empty()) {
     telling_ = true;
@@ -74,8 +72,8 @@ void Header::Tell(std::string title, std::string text) {
 }
 
 void Header::Tell_If_Not_Saved(bool saved, const char* text_key) {
-  if (!saved)
-    Tell(Text(Language_Text, "Common_Text", "Alert_Please_Try_Again_Text"), Text(Language_Text, "Settings", text_key));
+  const auto& texts = app.Data->Language_Text;
+  if (!saved) Tell(Text(texts, "Common_Text", "Alert_Please_Try_Again_Text"), Text(texts, "Settings", text_key));
 }
 
 void Header::Tell_Next() {
@@ -98,46 +96,17 @@ void Header::Tell_Next() {
   }
 }
 
-bool Header::Write_Settings(const std::function<void(nlohmann::json&)>& change) {
-  nlohmann::json written;
-  // A document that cannot be read back starts from this record, not from the defaults.
-  const bool saved = User_Settings::Write(*app.Save_Me, change, &written, &User_Settings);
-  if (written.is_object()) User_Settings = written;
-  else change(User_Settings);
-  return saved;
-}
-
-void Header::Reload_Settings() {
-  auto stored = User_Settings::Load(*app.Save_Me);
-  if (!stored || *stored == User_Settings) return;
-  const bool language = User_Settings::Language(*stored) != User_Settings::Language(User_Settings);
-  const bool theme = User_Settings::Theme(*stored) != User_Settings::Theme(User_Settings);
-  User_Settings = std::move(*stored);
-  Units = Derive_Units(User_Settings::Measurement(User_Settings), User_Settings::Temperature(User_Settings));
-  if (language) Load_Language_Text();
-  if (theme) {
-    app.Properties->Colors = app.Themes->Load_Named(User_Settings::Theme(User_Settings));
-    Refresh_Menu_Colors();
-  }
-}
-
-void Header::Load_Language_Text() {
-  Language_Text = Load_Language_Table(Languages, User_Settings::Language(User_Settings), app.System.platform_name,
-                                      app.System.target_store);
-  // The menu (when it is built) shows the texts of the table just loaded.
-  Refresh_Menu_Text();
-}
-
 // The notice names the edition the answers follow now.
 std::string Header::Whats_New_Message() const {
-  return With_Labels(Text(Language_Text, "Whats_New", "Whats_New_Message"),
-                     Code_Edition_Of_Setting(User_Settings::Code_Release(User_Settings)));
+  const auto& data = *app.Data;
+  return With_Labels(Text(data.Language_Text, "Whats_New", "Whats_New_Message"),
+                     Code_Edition_Of_Setting(data.Settings.Code_Release));
 }
 
 void Header::Show_Whats_New() {
   // The header's buttons stay blocked until the notice (and any before it) is closed.
   release_after_telling_ = true;
-  Tell(Text(Language_Text, "Whats_New", "Whats_New_Title"), Whats_New_Message());
+  Tell(Text(app.Data->Language_Text, "Whats_New", "Whats_New_Title"), Whats_New_Message());
 }
 
 void Header::Build_Header_Bar() {
@@ -179,7 +148,7 @@ void Header::Build_Header_Bar() {
   };
   menu_button_->on_touch = animated(
       menu_button_, Main_Menu_Life,
-      [this] { return User_Agreement_Active || !User_Settings::Accepted(User_Settings) || Block_Touches; },
+      [this] { return User_Agreement_Active || !app.Data->Settings.Accepted || Block_Touches; },
       &Header::Press_Menu);
   calculator_button_->on_touch = animated(
       calculator_button_, app.Calculator->Calculator_Life,
@@ -198,7 +167,7 @@ void Header::Press_Calculator() {
 }
 
 void Header::Header_Orientation_Handler(const Orientation_Request& request) {
-  const bool landscape = request.Orientation == "Landscape";
+  const bool landscape = stage::is_landscape(request.Orientation);
   const auto& vp = app.Stage.viewport();
   Header_Height = landscape ? 30 : 40;
   title_size_ = landscape ? 16 : 18;

@@ -1,6 +1,7 @@
 #pragma once
-// The header module: the bar above every scene, the header group in which the header's
-// windows and the alerts are placed, the text table, the settings record and the units.
+// The header module: the bar above every scene and the header group in which the
+// header's windows and the alerts are placed. The texts, settings and units it shows by
+// are the App's data (app_data.h).
 
 #include <deque>
 #include <functional>
@@ -15,17 +16,14 @@
 #include "stage/core/display.h"
 #include "stage/core/stage.h"
 #include "velmora/app/toolkit/window.h"
-#include "velmora/core/language_handler.h"
-#include "velmora/reference/units.h"
 #include "velmora/reference/values.h"
-#include "velmora/text/text_table.h"
 
 namespace velmora {
 
 class App;
 
 struct Orientation_Request {
-  std::string Orientation = "Portrait";  // "Portrait" or "Landscape"
+  stage::Orientation Orientation = stage::Orientation::portrait;  // laid out as landscape when stage::is_landscape
 };
 
 struct Header_Text_Request {
@@ -74,15 +72,11 @@ class Header {
   // Sets the fields to their starting values; Load() then runs the load steps.
   explicit Header(App& app);
   ~Header();
-  // The header's load steps: settings, texts, units, the bar, its first layout, the
-  // timer to the home scene, the terms window or the What's New notice.
+  // The header's load steps: the App's data (settings, texts, units), the bar, its first
+  // layout, the timer to the home scene, the terms window or the What's New notice.
   void Load();
 
   App& app;
-  Language_Handler Languages;
-  Text_Table Language_Text;
-  nlohmann::json User_Settings;  // the record in force
-  velmora::Units Units;          // Measurement, multipliers, suffixes, Temperature_Symbol
 
   double Header_Height = 0;
   double Bottom_Of_Header = 0;
@@ -97,12 +91,6 @@ class Header {
   // Tells, when `saved` is false, that a setting could not be saved: `text_key` of the
   // section Settings says what follows from it.
   void Tell_If_Not_Saved(bool saved, const char* text_key);
-  // The settings record written by the writers' rule: load, change, save. Keeps the
-  // in-memory record in step; false when the save failed.
-  bool Write_Settings(const std::function<void(nlohmann::json&)>& change);
-  // The settings as stored now put in force (another tab changed them): units, texts
-  // and the menu's colours follow; a record that cannot be read leaves the one in force.
-  void Reload_Settings();
 
   // The windows the header holds, each with its two flags read from its state.
   Window Main_Menu_Life{app, window_name::Main_Menu};
@@ -167,7 +155,6 @@ class Header {
   void Set_Header_Text(const Header_Text_Request& request);
   // Lays out the bar; the windows are laid out by the App's registry.
   void Header_Orientation_Handler(const Orientation_Request& request);
-  void Load_Language_Text();
   void Show_User_Agreement_Window();
 
   // The title object, for tests and the script driver; its full text is kept apart.

@@ -53,7 +53,7 @@ void Header::Layout_Terms_Window(const Orientation_Request&) {
   band->set_anchor(0, 0);
   band->fill = Theme_Color(app, "User_Agreement_Header");
 
-  auto title = stage.new_text(*window, Text(Language_Text, "Terms_And_Conditions", "Header_Text"), left + width / 2,
+  auto title = stage.new_text(*window, Text(app.Data->Language_Text, "Terms_And_Conditions", "Header_Text"), left + width / 2,
                               top + 20, Bold_Font(app), 22, 0, stage::Text_Align::center);
   title->color = Theme_Color(app, "User_Agreement_Title");
   title->embossed = true;
@@ -67,7 +67,7 @@ void Header::Layout_Terms_Window(const Orientation_Request&) {
                                                    .bottom_padding = 10,
                                                    .hide_indicator = false,
                                                    .name = "User_Agreement_Text_Area"});
-  auto text = stage.new_text(area->content(), Text(Language_Text, "Terms_And_Conditions", "Message_Text"), 0, 10,
+  auto text = stage.new_text(area->content(), Text(app.Data->Language_Text, "Terms_And_Conditions", "Message_Text"), 0, 10,
                              Regular_Font(app), Body_Size(app, 18), width - 20, stage::Text_Align::left);
   text->set_anchor(0, 0);
   text->color = Theme_Color(app, "User_Agreement_Text");
@@ -80,13 +80,13 @@ void Header::Layout_Terms_Window(const Orientation_Request&) {
   app.Functions->Create_Common_Button({.X = design_left + design_width / 4,
                                                 .Y = buttons_y,
                                                 .Width = 100,
-                                                .Caption = Text(Language_Text, "Terms_And_Conditions", "Accept_Button_Text"),
+                                                .Caption = Text(app.Data->Language_Text, "Terms_And_Conditions", "Accept_Button_Text"),
                                                 .Function = [this] { Accept_Terms(); },
                                          .Display_Group = terms_window_});
   app.Functions->Create_Common_Button({.X = design_left + design_width * 3 / 4,
                                                 .Y = buttons_y,
                                                 .Width = 100,
-                                                .Caption = Text(Language_Text, "Terms_And_Conditions", "Decline_Button_Text"),
+                                                .Caption = Text(app.Data->Language_Text, "Terms_And_Conditions", "Decline_Button_Text"),
                                                 .Function = [this] { Decline_Terms(); },
                                          .Display_Group = terms_window_});
 }
@@ -100,13 +100,14 @@ void Header::Accept_Terms() {
   Terms_Life.Lay_Out = nullptr;
   Terms_Life.Closing();
 
-  const auto& number = Text_Node(Language_Text, {"Whats_New", "Whats_New_Settings_Number"});
-  const bool notice = number.is_number() && User_Settings::Whats_New_Number(User_Settings) != number.get<double>();
+  auto& data = *app.Data;
+  const auto& number = Text_Node(data.Language_Text, {"Whats_New", "Whats_New_Settings_Number"});
+  const bool notice = number.is_number() && data.Settings.Whats_New_Number != number.get<double>();
   if (notice) stage.timer(stage::Ref<stage::Object>(app.Header_Group), 1000, [this] { Show_Whats_New(); });
   // Acceptance and the notice's number go to disk in one save.
-  Tell_If_Not_Saved(Write_Settings([&](nlohmann::json& record) {
-                      record["Accepted"] = true;
-                      if (notice) record["Whats_New_Number"] = number;
+  Tell_If_Not_Saved(data.Write_Settings([&](Settings_Record& record) {
+                      record.Accepted = true;
+                      if (notice) record.Whats_New_Number = number.get<double>();
                     }),
                     "Alert_Message_Terms_Not_Saved");
 

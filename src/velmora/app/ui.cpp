@@ -10,13 +10,13 @@ namespace velmora {
 stage::Color Theme_Color(const App& app, std::string_view key) { return To_Stage_Color(app.Properties->Colors.Get(key)); }
 
 std::string Language(const App& app, std::string_view section, std::string_view key) {
-  return app.Header ? Text(app.Header->Language_Text, section, key) : std::string();
+  return app.Header ? Text(app.Data->Language_Text, section, key) : std::string();
 }
 
 const std::string& Regular_Font(const App& app) { return app.Properties->Application_Font_Name; }
 const std::string& Bold_Font(const App& app) { return app.Properties->Application_Font_Name_Bold; }
 
-float Text_Scale(const App& app) { return app.Header ? User_Settings::Text_Scale(app.Header->User_Settings) : 1.0f; }
+float Text_Scale(const App& app) { return app.Data ? User_Settings::Text_Scale(app.Data->Settings) : 1.0f; }
 
 float Body_Size(const App& app, float standard) {
   const float scaled = standard * Text_Scale(app);

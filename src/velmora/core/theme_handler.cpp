@@ -79,7 +79,7 @@ Theme_Handler::Theme_Handler(Save_Me& store, std::filesystem::path folder)
 
 Theme_Table Theme_Handler::Load_Theme() const {
   const auto settings = User_Settings::Load(store_);
-  return Load_Named(settings ? User_Settings::Theme(*settings) : "Dark");
+  return Load_Named(settings ? settings->Theme : Settings_Record{}.Theme);
 }
 
 Theme_Table Theme_Handler::Load_Named(std::string_view theme) const {

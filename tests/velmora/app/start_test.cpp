@@ -192,7 +192,7 @@ TEST_F(StartTest, AnUnusableSettingIsSetBackAndToldOnceAfterStart) {
   record["Theme"] = "Light";
   Write_Settings(record);
   Start();
-  EXPECT_EQ(app->Header->Units.Temperature, "Fahrenheit");
+  EXPECT_EQ(app->Data->Units.Temperature, "Fahrenheit");
   EXPECT_TRUE(Flag("Block_Touches"));
   host->advance(990);
   EXPECT_FALSE(Flag("User_Alert_Active"));
@@ -230,7 +230,7 @@ TEST_F(StartTest, AnUnreadableSettingsFileIsToldOverTheTerms) {
   host->advance(1000);
   ASSERT_TRUE(host->tap_text("Accept"));
   host->advance(2000);
-  EXPECT_TRUE(velmora::User_Settings::Accepted(Read_Settings()));
+  EXPECT_TRUE(velmora::User_Settings::From_Json(Read_Settings()).Accepted);
 }
 
 TEST_F(StartTest, LandscapeStartLaysTheHeaderOutThirtyHigh) {
@@ -238,7 +238,7 @@ TEST_F(StartTest, LandscapeStartLaysTheHeaderOutThirtyHigh) {
   Start(stage::Orientation::landscape_left);
   host->advance(20);
   EXPECT_EQ(app->Header->Header_Height, 30);
-  EXPECT_EQ(app->Functions->Current_Orientation, "Landscape");
+  EXPECT_EQ(app->Functions->Current_Orientation, stage::Orientation::landscape_left);
   host->advance(2000);
   EXPECT_TRUE(host->text_visible("Conductor Ampacity"));
   host->rotate(stage::Orientation::portrait);
@@ -325,7 +325,7 @@ TEST_F(StartTest, TermsAcceptedOnADeviceThatCannotStoreThemStayAcceptedForTheRun
     ASSERT_TRUE(host->tap_text("OK"));
     host->advance(1000);  // the alert and its dimmed background gone
   }
-  EXPECT_TRUE(velmora::User_Settings::Accepted(app->Header->User_Settings));
+  EXPECT_TRUE(app->Data->Settings.Accepted);
 
   // Opening a calculation marks its help as seen: a second write the device refuses, told too.
   ASSERT_TRUE(host->tap_text("Conductor Ampacity"));
@@ -336,8 +336,8 @@ TEST_F(StartTest, TermsAcceptedOnADeviceThatCannotStoreThemStayAcceptedForTheRun
   ASSERT_TRUE(Flag("Help_Window_Active"));
   app->Header->Help_Window_Close();
   host->advance(800);
-  EXPECT_TRUE(velmora::User_Settings::Accepted(app->Header->User_Settings));
-  EXPECT_EQ(velmora::User_Settings::First_Help(app->Header->User_Settings, 37), 1);
+  EXPECT_TRUE(app->Data->Settings.Accepted);
+  EXPECT_EQ(velmora::User_Settings::First_Help(app->Data->Settings, 37), 1);
 
   // The header's menu button still opens the menu.
   host->tap(20, app->Header->Bottom_Of_Header - 20);

@@ -55,13 +55,13 @@ TEST_F(Properties_Test, EditionIconIsEntryThreeOfFourteen) {
 }
 
 TEST_F(Properties_Test, ColorsAreLoadedOnceAndReloadedOnRequest) {
-  ASSERT_TRUE(velmora::User_Settings::Write(store, [](json& s) { s["Theme"] = "Light"; }));
+  ASSERT_TRUE(velmora::User_Settings::Write(store, [](velmora::Settings_Record& s) { s.Theme = "Light"; }));
   velmora::Theme_Handler themes(store);
   velmora::Properties p(velmora::App_Config{}, themes);
   const velmora::Color white{1, 1, 1, 1};
   EXPECT_EQ(p.Colors.Get("Application_Background"), white);
 
-  ASSERT_TRUE(velmora::User_Settings::Write(store, [](json& s) { s["Theme"] = "Dark"; }));
+  ASSERT_TRUE(velmora::User_Settings::Write(store, [](velmora::Settings_Record& s) { s.Theme = "Dark"; }));
   EXPECT_EQ(p.Colors.Get("Application_Background"), white);  // drawn colours stay until reloaded
   p.Colors = p.Load_Theme();
   EXPECT_NE(p.Colors.Get("Application_Background"), white);

@@ -307,19 +307,19 @@ TEST_F(Save_Me_Test, ChangesAnotherWriterWroteOverAreMadeAgainUntilSeen) {
 // A settings change made again sets only the keys it set, over whatever the other writer set.
 TEST_F(Save_Me_Test, ASettingsChangeMadeAgainSetsOnlyItsOwnKeys) {
   store.Keeps_Changes = true;
-  ASSERT_TRUE(velmora::User_Settings::Write(store, [](json& record) { record["Theme"] = "Light"; }));
-  ASSERT_TRUE(velmora::User_Settings::Write(store, [](json& record) { velmora::User_Settings::Set_First_Help(record, 5, 1); }));
-  json theirs = velmora::User_Settings::Defaults();
-  theirs["Measurement"] = "Metric";
+  ASSERT_TRUE(velmora::User_Settings::Write(store, [](velmora::Settings_Record& record) { record.Theme = "Light"; }));
+  ASSERT_TRUE(velmora::User_Settings::Write(store, [](velmora::Settings_Record& record) { velmora::User_Settings::Set_First_Help(record, 5, 1); }));
+  auto theirs = velmora::User_Settings::From_Json(velmora::User_Settings::Defaults());
+  theirs.Measurement = "Metric";
   velmora::User_Settings::Set_First_Help(theirs, 9, 1);
-  Write_Raw("User_Settings", theirs.dump());
+  Write_Raw("User_Settings", velmora::User_Settings::To_Json(theirs).dump());
   EXPECT_TRUE(store.Changes_Overwritten("User_Settings"));
   const auto now = store.Load_File("User_Settings");
   ASSERT_TRUE(now);
   EXPECT_EQ((*now)["Theme"], "Light");
   EXPECT_EQ((*now)["Measurement"], "Metric");
-  EXPECT_EQ(velmora::User_Settings::First_Help(*now, 5), 1);
-  EXPECT_EQ(velmora::User_Settings::First_Help(*now, 9), 1);
+  EXPECT_EQ(velmora::User_Settings::First_Help(velmora::User_Settings::From_Json(*now), 5), 1);
+  EXPECT_EQ(velmora::User_Settings::First_Help(velmora::User_Settings::From_Json(*now), 9), 1);
 }
 
 TEST_F(Save_Me_Test, WhatCannotBeReadIsMovedAsideUnderTheNextFreeName) {

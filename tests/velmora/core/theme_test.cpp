@@ -276,12 +276,12 @@ TEST_F(Theme_Test, LoadThemeFollowsTheStoredSetting) {
   EXPECT_TRUE(std::filesystem::exists(Document_Path("User_Settings")));
 
   const Color white{1, 1, 1, 1};
-  ASSERT_TRUE(velmora::User_Settings::Write(store, [](json& s) { s["Theme"] = "Light"; }));
+  ASSERT_TRUE(velmora::User_Settings::Write(store, [](velmora::Settings_Record& s) { s.Theme = "Light"; }));
   EXPECT_EQ(themes.Load_Theme().Get("Application_Background"), white);
   EXPECT_EQ(velmora::Theme_Handler(store).Load_Theme().Get("Application_Background"), white);  // after a restart
-  ASSERT_TRUE(velmora::User_Settings::Write(store, [](json& s) { s["Theme"] = "Sunlight"; }));
+  ASSERT_TRUE(velmora::User_Settings::Write(store, [](velmora::Settings_Record& s) { s.Theme = "Sunlight"; }));
   EXPECT_EQ(themes.Load_Theme().Get("Header_Background_Color"), (Color{0, 0, 0, 1}));
-  ASSERT_TRUE(velmora::User_Settings::Write(store, [](json& s) { s["Theme"] = "Light"; }));
+  ASSERT_TRUE(velmora::User_Settings::Write(store, [](velmora::Settings_Record& s) { s.Theme = "Light"; }));
 
   for (const char* stored : {R"({"Theme":"Dark"})", R"({"Theme":"Sepia"})", R"({"Theme":7})", R"({"Measurement":"Metric"})",
                              "[\"Light\"]", "garbage"}) {

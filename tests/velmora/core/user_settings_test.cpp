@@ -20,6 +20,9 @@ json Stored_Settings() {
   return s;
 }
 
+// The document a record is saved as.
+json Doc(const velmora::Settings_Record& record) { return User_Settings::To_Json(record); }
+
 }  // namespace
 
 TEST_F(User_Settings_Test, DefaultsAreTheDocumentedRecord) {
@@ -60,7 +63,7 @@ TEST_F(User_Settings_Test, ResetRuleReplacesTheWholeRecord) {
     auto start = User_Settings::Load_At_Start(store);
     EXPECT_TRUE(start.Was_Reset);
     EXPECT_TRUE(start.Saved);
-    EXPECT_EQ(start.Record, User_Settings::Defaults());  // Accepted false again, the extra field gone
+    EXPECT_EQ(Doc(start.Record), User_Settings::Defaults());  // Accepted false again, the extra field gone
     EXPECT_EQ(*store.Load_File("User_Settings"), User_Settings::Defaults());
     // Told only when something stored was lost without being asked for.
     const bool lost = std::string(label) == "corrupt" || std::string(label) == "not a record" ||
@@ -80,7 +83,7 @@ TEST_F(User_Settings_Test, CompleteRecordIsUsedUnchanged) {
   auto start = User_Settings::Load_At_Start(store);
   EXPECT_FALSE(start.Was_Reset);
   EXPECT_FALSE(start.Tell());
-  EXPECT_EQ(start.Record, stored);
+  EXPECT_EQ(Doc(start.Record), stored);
   EXPECT_EQ(Read_Raw("User_Settings"), before);
   EXPECT_EQ(storage.list().size(), 1u);
 }
@@ -129,7 +132,7 @@ TEST_F(User_Settings_Test, AnUnusableFieldAloneGoesBackToItsDefault) {
     EXPECT_TRUE(start.Saved);
     json expected = stored;
     if (!usable) expected[key] = User_Settings::Defaults()[key];
-    EXPECT_EQ(start.Record, expected);
+    EXPECT_EQ(Doc(start.Record), expected);
     EXPECT_EQ(*store.Load_File("User_Settings"), expected);
     EXPECT_EQ(start.Reset_Keys, usable ? std::vector<std::string>{} : std::vector<std::string>{key});
     EXPECT_EQ(start.Tell(), !usable);
@@ -150,15 +153,15 @@ TEST_F(User_Settings_Test, AnIncompleteRecordKeepsWhatItHolds) {
     Write_Raw("User_Settings", stored.dump());
     const auto start = User_Settings::Load_At_Start(store);
     EXPECT_EQ(start.Reset_Keys, std::vector<std::string>{missing});
-    EXPECT_TRUE(User_Settings::Accepted(start.Record));
-    EXPECT_EQ(start.Record["Theme"], "Light");
-    EXPECT_EQ(start.Record["Whats_New_Number"], 1999);
-    EXPECT_EQ(start.Record["Extra_From_Another_Edition"], "kept");
-    EXPECT_EQ(start.Record[missing], User_Settings::Defaults()[missing]);
+    EXPECT_TRUE(start.Record.Accepted);
+    EXPECT_EQ(start.Record.Theme, "Light");
+    EXPECT_EQ(start.Record.Whats_New_Number, 1999);
+    EXPECT_EQ(start.Record.Kept["Extra_From_Another_Edition"], "kept");
+    EXPECT_EQ(Doc(start.Record)[missing], User_Settings::Defaults()[missing]);
     EXPECT_EQ(Read_Raw("User_Settings.unreadable"), stored.dump());
   }
-  // Help flags: one no int can hold goes back to not seen; the others stay, and a short
-  // list is padded without a word.
+  // Help flags: one that is no whole number an int holds goes back to not seen; the
+  // others stay, and a short list is padded without a word.
   json stored = Stored_Settings();
   stored["First_Help"] = json::array({1, 1e308, 1});
   json record = stored;
@@ -184,7 +187,7 @@ TEST_F(User_Settings_Test, ARepairThatCannotBeKeptAsideWritesNothing) {
   }
   EXPECT_FALSE(start.Saved);
   EXPECT_EQ(start.Kept_As, "");
-  EXPECT_EQ(start.Record["Temperature"], "Fahrenheit");  // in force for this run
+  EXPECT_EQ(start.Record.Temperature, "Fahrenheit");  // in force for this run
   EXPECT_EQ(Read_Raw("User_Settings"), stored.dump());
   EXPECT_EQ(storage.list().size(), 1u);
 }
@@ -222,43 +225,80 @@ TEST_F(User_Settings_Test, ResetThatCannotBeSavedIsReportedButStillUsed) {
   }
   EXPECT_TRUE(start.Was_Reset);
   EXPECT_FALSE(start.Saved);
-  EXPECT_EQ(start.Record, User_Settings::Defaults());
+  EXPECT_EQ(Doc(start.Record), User_Settings::Defaults());
   EXPECT_EQ(Read_Raw("User_Settings"), before);
 }
 
 TEST_F(User_Settings_Test, WritersChangeOnlyTheirOwnFields) {
   ASSERT_TRUE(store.Save_File("User_Settings", User_Settings::Defaults()));
-  json header_copy = User_Settings::Load_At_Start(store).Record;  // held in memory from start-up on
+  const auto header_copy = User_Settings::Load_At_Start(store).Record;  // held in memory from start-up on
 
   // The settings window changes the theme ...
-  ASSERT_TRUE(User_Settings::Write(store, [](json& s) { s["Theme"] = "Light"; }));
+  ASSERT_TRUE(User_Settings::Write(store, [](velmora::Settings_Record& s) { s.Theme = "Light"; }));
   // ... then the calculation scene, which loaded the record before that, marks its help as seen.
-  json written;
-  ASSERT_TRUE(User_Settings::Write(store, [](json& s) { User_Settings::Set_First_Help(s, 37, 1); }, &written));
+  velmora::Settings_Record written;
+  ASSERT_TRUE(User_Settings::Write(store, [](velmora::Settings_Record& s) { User_Settings::Set_First_Help(s, 37, 1); }, &written));
   // ... then the terms window accepts, long after start-up.
-  ASSERT_TRUE(User_Settings::Write(store, [](json& s) { s["Accepted"] = true; }));
+  ASSERT_TRUE(User_Settings::Write(store, [](velmora::Settings_Record& s) { s.Accepted = true; }));
 
   const json now = *store.Load_File("User_Settings");
   EXPECT_EQ(now["Theme"], "Light");
-  EXPECT_EQ(User_Settings::First_Help(now, 37), 1);
+  EXPECT_EQ(now["First_Help"][36], 1);
   EXPECT_EQ(now["Accepted"], true);
-  EXPECT_EQ(written["Theme"], "Light");
-  EXPECT_EQ(header_copy["Theme"], "Dark");  // a held copy is never changed behind its owner's back
+  EXPECT_EQ(written.Theme, "Light");
+  EXPECT_EQ(header_copy.Theme, "Dark");  // a held copy is never changed behind its owner's back
 }
 
 TEST_F(User_Settings_Test, WriterKeepsFieldsItDoesNotKnow) {
   json stored = Stored_Settings();
   ASSERT_TRUE(store.Save_File("User_Settings", stored));
-  ASSERT_TRUE(User_Settings::Write(store, [](json& s) { s["Temperature"] = "Celsius"; }));
+  ASSERT_TRUE(User_Settings::Write(store, [](velmora::Settings_Record& s) { s.Temperature = "Celsius"; }));
   stored["Temperature"] = "Celsius";
   EXPECT_EQ(*store.Load_File("User_Settings"), stored);
+}
+
+// A value the application cannot use, written by another run or by hand, stays in the
+// document through other writers' saves (the next start keeps it aside and tells), and
+// goes only when a writer sets that field.
+TEST_F(User_Settings_Test, AWriterCarriesUnusableValuesUntilItSetsThem) {
+  json stored = Stored_Settings();
+  stored["Temperature"] = "Kelvin";
+  stored["First_Help"][4] = 1.5;
+  stored["Recent"] = json::array({59, 0});
+  stored["Whats_New_Number"] = 2.5e300;
+  ASSERT_TRUE(store.Save_File("User_Settings", stored));
+
+  ASSERT_TRUE(User_Settings::Write(store, [](velmora::Settings_Record& s) { s.Accepted = false; }));
+  json expected = stored;
+  expected["Accepted"] = false;
+  EXPECT_EQ(*store.Load_File("User_Settings"), expected);
+
+  ASSERT_TRUE(User_Settings::Write(store, [](velmora::Settings_Record& s) {
+    User_Settings::Set_First_Help(s, 5, 1);
+    User_Settings::Note_Recent(s, 37);
+  }));
+  expected["First_Help"][4] = 1;
+  expected["Recent"] = json::array({37, 59});
+  EXPECT_EQ(*store.Load_File("User_Settings"), expected);
+
+  // Chosen as what it read as meanwhile: the choice is stored.
+  ASSERT_TRUE(User_Settings::Write(store, [](velmora::Settings_Record& s) {
+    User_Settings::Set(s, &velmora::Settings_Record::Temperature, "Fahrenheit");
+  }));
+  expected["Temperature"] = "Fahrenheit";
+  EXPECT_EQ(*store.Load_File("User_Settings"), expected);
+
+  stored["Theme"] = "Blue";
+  ASSERT_TRUE(store.Save_File("User_Settings", stored));
+  ASSERT_TRUE(User_Settings::Write(store, User_Settings::Restore_Setting_Fields));
+  EXPECT_EQ((*store.Load_File("User_Settings"))["Theme"], "Dark");
 }
 
 TEST_F(User_Settings_Test, WriterOnAMissingOrBrokenDocumentStartsFromTheDefaults) {
   for (const char* text : {"", "[true]", "{\"Acc"}) {
     SCOPED_TRACE(text);
     Write_Raw("User_Settings", text);
-    ASSERT_TRUE(User_Settings::Write(store, [](json& s) { s["Accepted"] = true; }));
+    ASSERT_TRUE(User_Settings::Write(store, [](velmora::Settings_Record& s) { s.Accepted = true; }));
     json expected = User_Settings::Defaults();
     expected["Accepted"] = true;
     const auto stored = store.Load_File("User_Settings");
@@ -271,7 +311,7 @@ TEST_F(User_Settings_Test, FailedWriteIsReportedAndKeepsTheDocument) {
   ASSERT_TRUE(store.Save_File("User_Settings", User_Settings::Defaults()));
   const std::string before = Read_Raw("User_Settings");
   File_Size_Limit full_device(64);
-  EXPECT_FALSE(User_Settings::Write(store, [](json& s) { s["Accepted"] = true; }));
+  EXPECT_FALSE(User_Settings::Write(store, [](velmora::Settings_Record& s) { s.Accepted = true; }));
   EXPECT_EQ(Read_Raw("User_Settings"), before);
 }
 
@@ -300,51 +340,59 @@ TEST_F(User_Settings_Test, WrittenDefaultsAreLaidOutLineByLine) {
 }
 
 TEST_F(User_Settings_Test, ReadersFallBackToDefaultsForMissingOrMistypedFields) {
-  for (const json& record : {json::object(), json::array({1}), json(nullptr),
-                             json{{"Accepted", "yes"}, {"Language", "2"}, {"Theme", 5}, {"First_Help", "none"},
-                                  {"Whats_New_Number", "1999"}, {"Measurement", nullptr}},
-                             json{{"Temperature", "Kelvin"}, {"Code_Release", "NEC 1999"}, {"Theme", "Blue"},
-                                  {"Measurement", "metric"}, {"Language", 0}}}) {
-    SCOPED_TRACE(record.dump());
-    EXPECT_FALSE(User_Settings::Accepted(record));
-    EXPECT_FALSE(User_Settings::Toggle(record));
-    EXPECT_EQ(User_Settings::Language(record), 1);
-    EXPECT_EQ(User_Settings::Measurement(record), "Standard");
-    EXPECT_EQ(User_Settings::Code_Release(record), "NEC 2023");
-    EXPECT_EQ(User_Settings::Temperature(record), "Fahrenheit");
-    EXPECT_EQ(User_Settings::Theme(record), "Dark");
-    EXPECT_EQ(User_Settings::Whats_New_Number(record), 0);
-    EXPECT_EQ(User_Settings::Bender_Type(record), "Hand Bender");
+  for (const json& document : {json::object(), json::array({1}), json(nullptr),
+                               json{{"Accepted", "yes"}, {"Language", "2"}, {"Theme", 5}, {"First_Help", "none"},
+                                    {"Whats_New_Number", "1999"}, {"Measurement", nullptr}},
+                               json{{"Temperature", "Kelvin"}, {"Code_Release", "NEC 1999"}, {"Theme", "Blue"},
+                                    {"Measurement", "metric"}, {"Language", 0}}}) {
+    SCOPED_TRACE(document.dump());
+    const auto record = User_Settings::From_Json(document);
+    EXPECT_FALSE(record.Accepted);
+    EXPECT_FALSE(record.Toggle);
+    EXPECT_EQ(record.Language, 1);
+    EXPECT_EQ(record.Measurement, "Standard");
+    EXPECT_EQ(record.Code_Release, "NEC 2023");
+    EXPECT_EQ(record.Temperature, "Fahrenheit");
+    EXPECT_EQ(record.Theme, "Dark");
+    EXPECT_EQ(record.Whats_New_Number, 0);
+    EXPECT_EQ(record.Bender_Type, "Hand Bender");
     EXPECT_EQ(User_Settings::First_Help(record, 37), 0);
+    // What could not be used is carried as it was, so that a write keeps it.
+    if (document.is_object()) {
+      for (const auto& [key, value] : document.items()) EXPECT_EQ(Doc(record)[key], value) << key;
+    }
   }
-  const json stored = Stored_Settings();
-  EXPECT_TRUE(User_Settings::Accepted(stored));
-  EXPECT_EQ(User_Settings::Measurement(stored), "Metric");
-  EXPECT_EQ(User_Settings::Theme(stored), "Light");
-  EXPECT_EQ(User_Settings::Whats_New_Number(stored), 1999);
+  const auto stored = User_Settings::From_Json(Stored_Settings());
+  EXPECT_TRUE(stored.Accepted);
+  EXPECT_EQ(stored.Measurement, "Metric");
+  EXPECT_EQ(stored.Theme, "Light");
+  EXPECT_EQ(stored.Whats_New_Number, 1999);
+  EXPECT_EQ(Doc(stored), Stored_Settings());
 }
 
 TEST_F(User_Settings_Test, RestoreAndTutorialResetTouchOnlyTheirFields) {
-  json s = Stored_Settings();
-  s["Code_Release"] = "NEC 2011";
-  s["Temperature"] = "Celsius";
-  s["Bender_Type"] = "Other";
+  json stored = Stored_Settings();
+  stored["Code_Release"] = "NEC 2011";
+  stored["Temperature"] = "Celsius";
+  stored["Bender_Type"] = "Other";
+  stored["Theme"] = "Blue";  // unusable: carried as stored until restored
+  auto s = User_Settings::From_Json(stored);
   User_Settings::Set_First_Help(s, 58, 1);
   User_Settings::Set_First_Help(s, 0, 1);    // out of range: ignored
   User_Settings::Set_First_Help(s, 218, 1);  // out of range: ignored
-  EXPECT_EQ(s["First_Help"].size(), 217u);
+  EXPECT_EQ(s.First_Help.size(), 217u);
 
   User_Settings::Restore_Setting_Fields(s);
   const json d = User_Settings::Defaults();
   for (const char* key : {"Bender_Type", "Language", "Measurement", "Code_Release", "Temperature", "Theme"})
-    EXPECT_EQ(s[key], d[key]) << key;
-  EXPECT_EQ(s["Accepted"], true);
-  EXPECT_EQ(s["Whats_New_Number"], 1999);
+    EXPECT_EQ(Doc(s)[key], d[key]) << key;
+  EXPECT_TRUE(s.Accepted);
+  EXPECT_EQ(s.Whats_New_Number, 1999);
   EXPECT_EQ(User_Settings::First_Help(s, 58), 1);
 
   User_Settings::Reset_First_Help(s);
-  EXPECT_EQ(s["First_Help"], d["First_Help"]);
-  EXPECT_EQ(s["Accepted"], true);
+  EXPECT_EQ(Doc(s)["First_Help"], d["First_Help"]);
+  EXPECT_TRUE(s.Accepted);
 }
 
 TEST_F(User_Settings_Test, UnreadableSettingsAreKeptAsideBeforeTheDefaultsAreWritten) {
@@ -392,24 +440,24 @@ TEST_F(User_Settings_Test, AFolderOrPipeInPlaceOfTheSettingsIsMovedAsideAtOnce) 
 }
 
 TEST_F(User_Settings_Test, AWriterThatCannotReadTheDocumentStartsFromTheRecordInMemory) {
-  json in_memory = Stored_Settings();  // accepted during this run
+  const auto in_memory = User_Settings::From_Json(Stored_Settings());  // accepted during this run
   // No usable folder (a file where it should be, which stops even root): the document
   // can neither be read back nor written.
   std::filesystem::remove_all(root / "documents");
   std::ofstream(root / "documents") << "not a folder";
-  json written;
-  EXPECT_FALSE(User_Settings::Write(store, [](json& s) { User_Settings::Set_First_Help(s, 37, 1); }, &written,
+  velmora::Settings_Record written;
+  EXPECT_FALSE(User_Settings::Write(store, [](velmora::Settings_Record& s) { User_Settings::Set_First_Help(s, 37, 1); }, &written,
                                     &in_memory));
   std::filesystem::remove(root / "documents");
   std::filesystem::create_directory(root / "documents");
-  EXPECT_EQ(written["Accepted"], true);
-  EXPECT_EQ(written["Theme"], "Light");
+  EXPECT_TRUE(written.Accepted);
+  EXPECT_EQ(written.Theme, "Light");
   EXPECT_EQ(User_Settings::First_Help(written, 37), 1);
 
   // A damaged document: kept aside, then the record in memory is written in its place.
   Write_Raw("User_Settings", "{\"Acc");
-  ASSERT_TRUE(User_Settings::Write(store, [](json& s) { s["Theme"] = "Dark"; }, &written, &in_memory));
-  json expected = in_memory;
+  ASSERT_TRUE(User_Settings::Write(store, [](velmora::Settings_Record& s) { s.Theme = "Dark"; }, &written, &in_memory));
+  json expected = Doc(in_memory);
   expected["Theme"] = "Dark";
   EXPECT_EQ(*store.Load_File("User_Settings"), expected);
   EXPECT_EQ(Read_Raw("User_Settings.unreadable"), "{\"Acc");
@@ -418,8 +466,8 @@ TEST_F(User_Settings_Test, AWriterThatCannotReadTheDocumentStartsFromTheRecordIn
   json other = Stored_Settings();
   other["Measurement"] = "Standard";
   ASSERT_TRUE(store.Save_File("User_Settings", other));
-  ASSERT_TRUE(User_Settings::Write(store, [](json&) {}, &written, &in_memory));
-  EXPECT_EQ(written["Measurement"], "Standard");
+  ASSERT_TRUE(User_Settings::Write(store, [](velmora::Settings_Record&) {}, &written, &in_memory));
+  EXPECT_EQ(written.Measurement, "Standard");
 }
 
 TEST_F(User_Settings_Test, AHelpFlagOutOfRangeReadsAsNotSeen) {
@@ -427,7 +475,7 @@ TEST_F(User_Settings_Test, AHelpFlagOutOfRangeReadsAsNotSeen) {
       {1, 1},
       {0, 0},
       {2147483647.0, 2147483647},  // the largest int
-      {1.5, 1},
+      {1.5, 0},                    // no whole number: it would not come back as stored
       {1e308, 0},
       {-1e308, 0},
       {2147483648.0, 0},  // just past it
@@ -436,9 +484,12 @@ TEST_F(User_Settings_Test, AHelpFlagOutOfRangeReadsAsNotSeen) {
   };
   for (const auto& [value, flag] : cases) {
     SCOPED_TRACE(value.dump());
-    json record = User_Settings::Defaults();
-    record["First_Help"][36] = value;
+    json document = User_Settings::Defaults();
+    document["First_Help"][36] = value;
+    std::vector<std::string> unusable;
+    const auto record = User_Settings::From_Json(document, &unusable);
     EXPECT_EQ(User_Settings::First_Help(record, 37), flag);
+    EXPECT_EQ(unusable.empty(), value == json(flag));  // used only as stored
   }
 }
 
@@ -480,21 +531,21 @@ TEST_F(User_Settings_Test, RecentAndFavouritesListsLoadAndFallBack) {
     Write_Raw("User_Settings", stored.dump());
     start = User_Settings::Load_At_Start(store);
     const json expected = c.kept.is_null() ? c.stored : c.kept;
-    EXPECT_EQ(start.Record[c.key], expected);
+    EXPECT_EQ(Doc(start.Record)[c.key], expected);
     EXPECT_EQ((*store.Load_File("User_Settings"))[c.key], expected);
     EXPECT_EQ(start.Reset_Keys, c.kept.is_null() ? std::vector<std::string>{} : std::vector<std::string>{c.key});
-    EXPECT_EQ(start.Record["Theme"], "Light");  // the rest kept
+    EXPECT_EQ(start.Record.Theme, "Light");  // the rest kept
   }
 }
 
 TEST(User_Settings_Lists, RecentKeepsTheLastThreeNewestFirst) {
-  json record = User_Settings::Defaults();
+  auto record = User_Settings::From_Json(User_Settings::Defaults());
   for (const int n : {37, 38, 39, 38, 40, 0, 218}) User_Settings::Note_Recent(record, n);
   EXPECT_EQ(User_Settings::Recent(record), (std::vector<int>{40, 38, 39}));
-  json not_a_record = "text";
-  User_Settings::Note_Recent(not_a_record, 59);
-  EXPECT_EQ(User_Settings::Recent(not_a_record), std::vector<int>{59});
-  EXPECT_TRUE(User_Settings::Recent(json{{"Recent", "bad"}}).empty());
+  auto from_text = User_Settings::From_Json("text");
+  User_Settings::Note_Recent(from_text, 59);
+  EXPECT_EQ(User_Settings::Recent(from_text), std::vector<int>{59});
+  EXPECT_TRUE(User_Settings::Recent(User_Settings::From_Json(json{{"Recent", "bad"}})).empty());
 
   User_Settings::Set_Favourite(record, 59, true);
   User_Settings::Set_Favourite(record, 37, true);
@@ -521,17 +572,20 @@ TEST_F(User_Settings_Test, TextSizeHoldsOnlyItsListAndReadsAsAScaleUpToTwice) {
     for (const auto& f : std::filesystem::directory_iterator(root / "documents")) std::filesystem::remove_all(f);
     json stored = Stored_Settings();
     stored["Text_Size"] = value;
-    EXPECT_FLOAT_EQ(User_Settings::Text_Scale(stored), scale);
+    EXPECT_FLOAT_EQ(User_Settings::Text_Scale(User_Settings::From_Json(stored)), scale);
     Write_Raw("User_Settings", stored.dump());
     const auto start = User_Settings::Load_At_Start(store);
     EXPECT_EQ(start.Reset_Keys, usable ? std::vector<std::string>{} : std::vector<std::string>{"Text_Size"});
-    EXPECT_EQ(start.Record["Text_Size"], usable ? value : json("Standard"));
-    EXPECT_TRUE(User_Settings::Accepted(start.Record));  // the rest kept
-    EXPECT_EQ(start.Record["Theme"], "Light");
+    EXPECT_EQ(User_Settings::Text_Size(start.Record), usable ? value.get<std::string>() : "Standard");
+    EXPECT_EQ(User_Settings::To_Json(start.Record).value("Text_Size", json()), usable ? value : json());
+    EXPECT_TRUE(start.Record.Accepted);  // the rest kept
+    EXPECT_EQ(start.Record.Theme, "Light");
   }
   // The scale never leaves its bounds: from 1 to 2.
   for (const auto& size : User_Settings::Choices("Text_Size")) {
-    const float scale = User_Settings::Text_Scale(json{{"Text_Size", size}});
+    velmora::Settings_Record record;
+    record.Text_Size = size;
+    const float scale = User_Settings::Text_Scale(record);
     EXPECT_GE(scale, 1.0f);
     EXPECT_LE(scale, 2.0f);
   }
@@ -542,14 +596,17 @@ TEST_F(User_Settings_Test, TextSizeHoldsOnlyItsListAndReadsAsAScaleUpToTwice) {
   Write_Raw("User_Settings", older.dump());
   const auto start = User_Settings::Load_At_Start(store);
   EXPECT_FALSE(start.Tell());
-  EXPECT_FALSE(start.Record.contains("Text_Size"));
+  EXPECT_FALSE(start.Record.Text_Size.has_value());
+  EXPECT_FALSE(User_Settings::To_Json(start.Record).contains("Text_Size"));
   EXPECT_EQ(User_Settings::Text_Size(start.Record), "Standard");
   EXPECT_FLOAT_EQ(User_Settings::Text_Scale(start.Record), 1.0f);
   EXPECT_FALSE(User_Settings::Defaults().contains("Text_Size"));
 
   // Restoring the settings sets the text size back too.
-  json chosen = Stored_Settings();
-  chosen["Text_Size"] = "Largest";
+  json stored_choice = Stored_Settings();
+  stored_choice["Text_Size"] = "Largest";
+  auto chosen = User_Settings::From_Json(stored_choice);
+  ASSERT_EQ(User_Settings::Text_Size(chosen), "Largest");
   User_Settings::Restore_Setting_Fields(chosen);
   EXPECT_EQ(User_Settings::Text_Size(chosen), "Standard");
 }

@@ -325,9 +325,9 @@ struct Calculator::State : std::enable_shared_from_this<State> {
 
   // ---------------------------------------------------------------- layout
 
-  void Lay_Out(const std::string& orientation) {
+  void Lay_Out(stage::Orientation orientation) {
     if (!Built() || session.Closing()) return;
-    const bool landscape = orientation == "Landscape";
+    const bool landscape = stage::is_landscape(orientation);
     operator_size = landscape ? 42.f : 52.f;
     function_size = landscape ? 26.f : 36.f;
     digit_size = landscape ? 36.f : 46.f;

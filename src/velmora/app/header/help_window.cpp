@@ -67,7 +67,7 @@ struct Help_Window_State : header_windows::Sliding_Window {
     close = a.Functions->Create_Common_Button({.X = (body_left + right) / 2,
                                                .Y = button_y,
                                                .Width = Button_Width,
-                                               .Caption = Text(header.Language_Text, "Common_Text", "Close_Text"),
+                                               .Caption = Text(header.app.Data->Language_Text, "Common_Text", "Close_Text"),
                                                .Function = [owner] { owner->Help_Window_Close(); },
                                                .Display_Group = pieces_});
 

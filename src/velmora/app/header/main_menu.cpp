@@ -31,7 +31,7 @@ constexpr float Text_Margin = 6;   // kept clear at the shown part's right edge 
 constexpr float Smallest_Text = 10;
 
 std::string Information_Text(const Header& header) {
-  return Text(header.Language_Text, "Main_Menu", "Copyright_Information_Text") +
+  return Text(header.app.Data->Language_Text, "Main_Menu", "Copyright_Information_Text") +
          header.app.Properties->Application_Version;
 }
 
@@ -79,7 +79,7 @@ void Place_Column_Button(App& app, Column_Button& button, float top, float heigh
   }
 }
 
-float Column_Top(const Header& header, const std::string& orientation, int place) {
+float Column_Top(const Header& header, stage::Orientation orientation, int place) {
   return static_cast<float>(header.Bottom_Of_Header) + Button_Gap + static_cast<float>(place) * Button_Step(orientation);
 }
 
@@ -276,7 +276,7 @@ void Main_Menu_State::Slide_Out() {
 void Main_Menu_State::Refresh_Text() {
   for (size_t i = 0; i < Entries.size() && i < std::size(Entry_Definitions); ++i)
     if (auto* label = Entries[i].Label.get())
-      label->set_text(Text(header.Language_Text, "Main_Menu", Entry_Definitions[i].Text_Key));
+      label->set_text(Text(header.app.Data->Language_Text, "Main_Menu", Entry_Definitions[i].Text_Key));
   if (auto* info = Information.get()) info->set_text(Information_Text(header));
 }
 

@@ -38,10 +38,10 @@ constexpr float Icon_Size = 30;
 constexpr float Button_Text_Size = 14;
 constexpr float Information_Size = 9, Information_Width = 140, Information_Lift = 15;
 
-inline bool Landscape(const std::string& orientation) { return orientation == "Landscape"; }
+inline bool Landscape(stage::Orientation orientation) { return stage::is_landscape(orientation); }
 // Entry buttons are 50 high in portrait and 42 in landscape, one unit apart.
-inline float Button_Height(const std::string& orientation) { return Landscape(orientation) ? 42.f : 50.f; }
-inline float Button_Step(const std::string& orientation) { return Button_Height(orientation) + Button_Gap; }
+inline float Button_Height(stage::Orientation orientation) { return Landscape(orientation) ? 42.f : 50.f; }
+inline float Button_Step(stage::Orientation orientation) { return Button_Height(orientation) + Button_Gap; }
 
 // One button of the panel's column: a face whose left part lies off the screen, with its
 // text (and icon). The group is what the sideways press animation moves.
@@ -76,7 +76,7 @@ struct Main_Menu_State : std::enable_shared_from_this<Main_Menu_State> {
   stage::Ref<stage::Text> Information;
   stage::Transition_Id Slide = 0;
   Window_Session Session;  // the showing on screen
-  std::string Orientation = "Portrait";
+  stage::Orientation Orientation = stage::Orientation::portrait;
 
   void Open();
   void Close();
@@ -125,7 +125,7 @@ struct Secondary_Window_State : std::enable_shared_from_this<Secondary_Window_St
 
   stage::Transition_Id Slide = 0, Restore_Slide = 0;
   Window_Session Session;  // the showing on screen; what waits for its going waits on its life
-  std::string Orientation = "Portrait";
+  stage::Orientation Orientation = stage::Orientation::portrait;
   bool Closing() const { return Session.Closing(); }
   bool Gone() const { return Session.Over(); }
 
@@ -166,7 +166,7 @@ Column_Button Make_Column_Button(App& app, stage::Group& parent, const std::stri
 void Place_Column_Button(App& app, Column_Button& button, float top, float height, bool centred_text);
 // The top of a place in the panel's column counted from 0: the four entries, then the
 // two restore buttons of the settings view.
-float Column_Top(const Header& header, const std::string& orientation, int place);
+float Column_Top(const Header& header, stage::Orientation orientation, int place);
 }  // namespace main_menu
 
 }  // namespace velmora

@@ -94,17 +94,17 @@ std::string Field_Text(const nlohmann::json& entry, const char* key) {
 }
 
 std::string Language_Name(const Header& header, int number) {
-  for (const auto& entry : header.Languages.Entries())
+  for (const auto& entry : header.app.Data->Languages.Entries())
     if (entry.Number == number) return entry.Name;
   // No registered language of that number: the table in use is the first one's.
-  const auto& name = Text_Node(header.Language_Text, {"Name"});
+  const auto& name = Text_Node(header.app.Data->Language_Text, {"Name"});
   return name.is_string() ? name.get<std::string>() : "";
 }
 
 // The stored theme as the theme list of the language names it (the lists run in the same order).
 std::string Theme_Caption(const Header& header, const std::string& theme) {
   const auto& themes = User_Settings::Choices("Theme");
-  const auto captions = Texts_Of(Text_Node(header.Language_Text, {"Settings", "Lists", "Settings_Theme_List"}));
+  const auto captions = Texts_Of(Text_Node(header.app.Data->Language_Text, {"Settings", "Lists", "Settings_Theme_List"}));
   const auto at = std::find(themes.begin(), themes.end(), theme);
   const auto index = static_cast<size_t>(at - themes.begin());
   return at != themes.end() && index < captions.size() ? captions[index] : theme;
@@ -115,7 +115,7 @@ std::string Theme_Caption(const Header& header, const std::string& theme) {
 // The stored text size as the language names it (its list runs in the order of the stored sizes).
 std::string Text_Size_Caption(const Header& header, const std::string& size) {
   const auto& sizes = User_Settings::Choices("Text_Size");
-  const auto captions = Texts_Of(Text_Node(header.Language_Text, {"Settings", "Lists", "Settings_Text_Size_List"}));
+  const auto captions = Texts_Of(Text_Node(header.app.Data->Language_Text, {"Settings", "Lists", "Settings_Text_Size_List"}));
   const auto at = std::find(sizes.begin(), sizes.end(), size);
   const auto index = static_cast<size_t>(at - sizes.begin());
   return at != sizes.end() && index < captions.size() ? captions[index] : size;
@@ -126,16 +126,16 @@ namespace {
 std::vector<std::string> Settings_List(const Header& header, const std::string& setting) {
   if (setting == "Language") {
     std::vector<std::string> names;
-    for (const auto& entry : header.Languages.Entries()) names.push_back(entry.Name);
+    for (const auto& entry : header.app.Data->Languages.Entries()) names.push_back(entry.Name);
     return names;
   }
   // The lists of stored values are kept with the settings, which check what they read against them.
   if (setting == "Code Release") return User_Settings::Choices("Code_Release");
   if (setting == "Measurement") return User_Settings::Choices("Measurement");
   if (setting == "Temperature") return User_Settings::Choices("Temperature");
-  if (setting == "Theme") return Texts_Of(Text_Node(header.Language_Text, {"Settings", "Lists", "Settings_Theme_List"}));
+  if (setting == "Theme") return Texts_Of(Text_Node(header.app.Data->Language_Text, {"Settings", "Lists", "Settings_Theme_List"}));
   if (setting == "Text Size") {
-    auto captions = Texts_Of(Text_Node(header.Language_Text, {"Settings", "Lists", "Settings_Text_Size_List"}));
+    auto captions = Texts_Of(Text_Node(header.app.Data->Language_Text, {"Settings", "Lists", "Settings_Text_Size_List"}));
     return captions.size() == User_Settings::Choices("Text_Size").size() ? captions : User_Settings::Choices("Text_Size");
   }
   return {};
@@ -204,13 +204,13 @@ void Secondary_Window_State::Open() {
   Background->on_touch = [](const stage::Touch_Event&) { return true; };
 
   if (View == "Settings") {
-    const auto& record = h.User_Settings;
+    const auto& record = h.app.Data->Settings;
     h.Settings_Values_Shown = {
-        {"Language", Language_Name(h, User_Settings::Language(record))},
-        {"Code Release", User_Settings::Code_Release(record)},
-        {"Measurement", User_Settings::Measurement(record)},
-        {"Temperature", User_Settings::Temperature(record)},
-        {"Theme", Theme_Caption(h, User_Settings::Theme(record))},
+        {"Language", Language_Name(h, record.Language)},
+        {"Code Release", record.Code_Release},
+        {"Measurement", record.Measurement},
+        {"Temperature", record.Temperature},
+        {"Theme", Theme_Caption(h, record.Theme)},
         {"Text Size", Text_Size_Caption(h, User_Settings::Text_Size(record))},
     };
     Restore_Group = s.new_group(*menu.Panel);
@@ -225,7 +225,7 @@ void Secondary_Window_State::Open() {
       Restore_Buttons.push_back(std::move(b));
     }
   } else if (View == "More_Applications") {
-    const auto& list = Text_Node(h.Language_Text, {"More_Applications_List"});
+    const auto& list = Text_Node(h.app.Data->Language_Text, {"More_Applications_List"});
     if (list.is_array()) Applications = list;
   }
 
@@ -344,7 +344,7 @@ void Secondary_Window_State::Build_Settings(stage::Group& pieces, float left, fl
       label_y = top + row_step * (static_cast<float>(d.Row) + 0.5f) - block_half;
       value_y = label_y + below_label;
     }
-    const std::string label_text = Text(header.Language_Text, "Settings", d.Label_Key);
+    const std::string label_text = Text(header.app.Data->Language_Text, "Settings", d.Label_Key);
     Setting setting{.Name = d.Name, .Label_Key = d.Label_Key};
     const float label_size = std::min(
         font_size, Fitted_Size(a, Bold_Font(a), Settings_Font_Size, label_text, label_width));
@@ -522,8 +522,8 @@ void Secondary_Window_State::Contact_Touched(const std::string& name) {
   if (name == "Email") {
     if (p.Contact_Email_To.empty()) return;
     const int number = a.Global_Table.Application_Number;
-    const auto& subject = Text_Node(header.Language_Text, {"Email_Subjects", number});
-    const auto& body = Text_Node(header.Language_Text, {"Email_Bodies", number});
+    const auto& subject = Text_Node(header.app.Data->Language_Text, {"Email_Subjects", number});
+    const auto& body = Text_Node(header.app.Data->Language_Text, {"Email_Bodies", number});
     a.Services.show_mail({.to = p.Contact_Email_To,
                           .subject = subject.is_string() ? subject.get<std::string>() : "",
                           .body = body.is_string() ? body.get<std::string>() : "",
@@ -550,7 +550,7 @@ void Secondary_Window_State::Ask_Reset_Tutorials() {
 
 // The question before a restore: Yes runs it, Cancel does nothing.
 void Secondary_Window_State::Ask(const char* title_key, const char* message_key, bool (*restore)(Header&)) {
-  const auto& t = header.Language_Text;
+  const auto& t = header.app.Data->Language_Text;
   Header* h = &header;
   auto failed = std::make_shared<bool>(false);
   app().Functions->Create_User_Alert(
@@ -574,20 +574,20 @@ void Secondary_Window_State::Tell_If_Not_Stored(Header& h, bool failed) {
 
 bool Secondary_Window_State::Restore_Settings(Header& h) {
   App& a = h.app;
-  const bool stored = h.Write_Settings(User_Settings::Restore_Setting_Fields);
+  auto& data = *a.Data;
+  const bool stored = data.Write_Settings(User_Settings::Restore_Setting_Fields);
   a.Properties->Colors = a.Properties->Load_Theme();
   h.Refresh_Menu_Colors();
-  h.Load_Language_Text();
+  data.Load_Language_Text();
   h.Refresh_Menu_Text();
-  h.Units = Derive_Units(User_Settings::Measurement(h.User_Settings), User_Settings::Temperature(h.User_Settings));
-  const auto themes = Texts_Of(Text_Node(h.Language_Text, {"Settings", "Lists", "Settings_Theme_List"}));
+  const auto themes = Texts_Of(Text_Node(data.Language_Text, {"Settings", "Lists", "Settings_Theme_List"}));
   h.Settings_Values_Shown = {
-      {"Language", Language_Name(h, User_Settings::Language(h.User_Settings))},
-      {"Code Release", User_Settings::Code_Release(h.User_Settings)},
-      {"Measurement", User_Settings::Measurement(h.User_Settings)},
-      {"Temperature", User_Settings::Temperature(h.User_Settings)},
-      {"Theme", themes.empty() ? User_Settings::Theme(h.User_Settings) : themes.front()},
-      {"Text Size", Text_Size_Caption(h, User_Settings::Text_Size(h.User_Settings))},
+      {"Language", Language_Name(h, data.Settings.Language)},
+      {"Code Release", data.Settings.Code_Release},
+      {"Measurement", data.Settings.Measurement},
+      {"Temperature", data.Settings.Temperature},
+      {"Theme", themes.empty() ? data.Settings.Theme : themes.front()},
+      {"Text Size", Text_Size_Caption(h, User_Settings::Text_Size(data.Settings))},
   };
   h.Refresh_Settings_Values();
   // The text size may be back to standard: what is on screen is laid out again in it.
@@ -598,7 +598,9 @@ bool Secondary_Window_State::Restore_Settings(Header& h) {
   return stored;
 }
 
-bool Secondary_Window_State::Reset_Tutorials(Header& h) { return h.Write_Settings(User_Settings::Reset_First_Help); }
+bool Secondary_Window_State::Reset_Tutorials(Header& h) {
+  return h.app.Data->Write_Settings(User_Settings::Reset_First_Help);
+}
 
 void Secondary_Window_State::Close() {
   if (Closing()) return;
@@ -658,10 +660,10 @@ void Secondary_Window_State::Discard() {
 
 void Secondary_Window_State::Refresh_Text() {
   for (auto& setting : Settings)
-    if (auto* label = setting.Label.get()) label->set_text(Text(header.Language_Text, "Settings", setting.Label_Key));
+    if (auto* label = setting.Label.get()) label->set_text(Text(header.app.Data->Language_Text, "Settings", setting.Label_Key));
   for (size_t i = 0; i < Restore_Buttons.size() && i < std::size(Restore_Definitions); ++i)
     if (auto* label = Restore_Buttons[i].Label.get())
-      label->set_text(Text(header.Language_Text, "Settings", Restore_Definitions[i].Text_Key));
+      label->set_text(Text(header.app.Data->Language_Text, "Settings", Restore_Definitions[i].Text_Key));
 }
 
 void Secondary_Window_State::Refresh_Colors() {

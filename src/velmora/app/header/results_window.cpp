@@ -112,7 +112,7 @@ struct Results_Window_State : header_windows::Sliding_Window {
       return a.Functions->Create_Common_Button({.X = x,
                                                 .Y = buttons_y,
                                                 .Width = slot - Button_Gap,
-                                                .Caption = Text(header.Language_Text, "Common_Text", caption),
+                                                .Caption = Text(header.app.Data->Language_Text, "Common_Text", caption),
                                                 .Function = std::move(fn),
                                                 .Display_Group = pieces_});
     };
@@ -174,7 +174,7 @@ struct Results_Window_State : header_windows::Sliding_Window {
     App& a = app();
     // Told on the button itself, so the tap is seen to have done something.
     if (a.Services.copy_text(Card_Text()))
-      copy->Set_Caption({Text(header.Language_Text, "Common_Text", "Copied_Text")});
+      copy->Set_Caption({Text(header.app.Data->Language_Text, "Common_Text", "Copied_Text")});
   }
 
   void Share() {

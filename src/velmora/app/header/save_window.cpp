@@ -40,7 +40,7 @@ struct Save_Window_State : std::enable_shared_from_this<Save_Window_State> {
   stage::Ref<stage::Text> title, close_mark, prompt, limit;
   std::shared_ptr<Common_Button> save_button, close_button;
   stage::Ref<stage::Text_Field> field;  // only once the opening zoom has ended
-  std::string orientation = "Portrait";  // the one the window was last laid out for
+  stage::Orientation orientation = stage::Orientation::portrait;  // the one the window was last laid out for
   stage::Transition_Id zoom = 0;
   Window_Session session;  // closing or gone once its session no longer shows
   bool overwrite_pending = false;  // Yes was given; the entry is replaced shortly
@@ -182,7 +182,7 @@ struct Save_Window_State : std::enable_shared_from_this<Save_Window_State> {
   float Window_Scale() {
     constexpr float Margin = 5;
     const auto& vp = app().Stage.viewport();
-    const float lift = orientation == "Landscape" ? Landscape_Lift : 0;
+    const float lift = stage::is_landscape(orientation) ? Landscape_Lift : 0;
     const float centre = vp.content_height / 2 - lift;
     const float wide = (vp.visible_width - 2 * Margin) / Body_Width;
     const float above = 2 * (centre - vp.origin_y - Margin) / Body_Height;
@@ -190,12 +190,12 @@ struct Save_Window_State : std::enable_shared_from_this<Save_Window_State> {
     return std::max(1.f, std::min({Text_Scale(app()), wide, above, below}));
   }
 
-  void Lay_Out(const std::string& new_orientation) {
+  void Lay_Out(stage::Orientation new_orientation) {
     auto* w = window.get();
     if (!w) return;
     orientation = new_orientation;
     const auto& vp = app().Stage.viewport();
-    const float lift = orientation == "Landscape" ? Landscape_Lift : 0;
+    const float lift = stage::is_landscape(orientation) ? Landscape_Lift : 0;
     w->set_position(vp.content_width / 2, vp.content_height / 2 - lift);
     if (Settled()) w->x_scale = w->y_scale = Window_Scale();
     if (dim) dim->Change_Orientation();
@@ -276,7 +276,7 @@ struct Save_Window_State : std::enable_shared_from_this<Save_Window_State> {
     a.Stage.set_text_focus(nullptr);
 
     auto loaded = Saved_Calculations::Load(*a.Save_Me);
-    if (const auto said = Saved_Calculations::Damage_Text(loaded, header.Language_Text); !said.empty()) damage = said;
+    if (const auto said = Saved_Calculations::Damage_Text(loaded, header.app.Data->Language_Text); !said.empty()) damage = said;
     // Bytes that are no text cannot be saved as typed (nor found again by the same name).
     if (!Saved_Calculations::Valid_Utf8(field->text)) return Try_Again("Alert_Message_Name_Not_Text");
     const std::string name = Saved_Calculations::Normal_Name(field->text);

@@ -59,7 +59,7 @@ struct Settings_Selection_State : std::enable_shared_from_this<Settings_Selectio
   App& app() { return header.app; }
 
   void Open();
-  void Lay_Out(const std::string& orientation);
+  void Lay_Out(stage::Orientation orientation);
   void Build_List(float left, float top, float width, float height);
   void Render_Row(stage::Row& row);
   void Row_Touch(const stage::Row_Touch& touch);
@@ -143,12 +143,12 @@ void Settings_Selection_State::Open() {
                                     }});
 }
 
-void Settings_Selection_State::Lay_Out(const std::string& orientation) {
+void Settings_Selection_State::Lay_Out(stage::Orientation orientation) {
   auto g = group.lock();
   if (!g) return;
   App& a = app();
   const stage::Viewport& vp = a.Stage.viewport();
-  const bool landscape = orientation == "Landscape";
+  const bool landscape = stage::is_landscape(orientation);
   const float top = vp.origin_y, W = vp.visible_width, H = vp.visible_height;
 
   // Portrait: the full width down to the middle of the screen. Landscape: a centred
@@ -293,51 +293,56 @@ void Settings_Selection_State::Save() {
 bool Settings_Selection_State::Apply(const std::string& text, size_t index) {
   Header& h = header;
   App& a = app();
+  auto& data = *a.Data;
   const std::string& name = request.Name;
   bool stored = true;
   h.Settings_Values_Shown[name] = text;
 
   if (name == "Language") {
-    const auto& entries = h.Languages.Entries();
+    const auto& entries = data.Languages.Entries();
     const auto entry =
         std::find_if(entries.begin(), entries.end(), [&](const Language_Entry& e) { return e.Name == text; });
     const std::optional<int> number = entry != entries.end() ? std::optional<int>(entry->Number) : std::nullopt;
-    stored = h.Write_Settings([&](nlohmann::json& record) {
-      if (number) record["Language"] = *number;
+    stored = data.Write_Settings([&](Settings_Record& record) {
+      if (number) User_Settings::Set(record, &Settings_Record::Language, *number);
     });
-    h.Load_Language_Text();  // ends with the menu's texts read again
+    data.Load_Language_Text();
+    h.Refresh_Menu_Text();
     // The theme's value in the words of the language now in force (its list runs in the
     // order of the stored themes).
     const auto& themes = User_Settings::Choices("Theme");
-    const auto& captions = Text_Node(h.Language_Text, {"Settings", "Lists", "Settings_Theme_List"});
-    const auto at = std::find(themes.begin(), themes.end(), User_Settings::Theme(h.User_Settings));
+    const auto& captions = Text_Node(data.Language_Text, {"Settings", "Lists", "Settings_Theme_List"});
+    const auto at = std::find(themes.begin(), themes.end(), data.Settings.Theme);
     const auto place = static_cast<size_t>(at - themes.begin());
     if (at != themes.end() && captions.is_array() && place < captions.size() && captions[place].is_string())
       h.Settings_Values_Shown["Theme"] = captions[place].get<std::string>();
-    h.Settings_Values_Shown["Text Size"] = Text_Size_Caption(h, User_Settings::Text_Size(h.User_Settings));
+    h.Settings_Values_Shown["Text Size"] = Text_Size_Caption(h, User_Settings::Text_Size(data.Settings));
   } else if (name == "Code Release" || name == "Measurement" || name == "Temperature") {
-    const std::string field = name == "Code Release" ? "Code_Release" : name;
-    stored = h.Write_Settings([&](nlohmann::json& record) { record[field] = text; });
-    h.Units = Derive_Units(User_Settings::Measurement(h.User_Settings), User_Settings::Temperature(h.User_Settings));
+    std::string Settings_Record::*field = name == "Code Release"  ? &Settings_Record::Code_Release
+                                          : name == "Measurement" ? &Settings_Record::Measurement
+                                                                  : &Settings_Record::Temperature;
+    stored = data.Write_Settings([&](Settings_Record& record) { User_Settings::Set(record, field, text); });
   } else if (name == "Theme") {
     // The entries stand, in their order, for the themes stored.
     const auto& themes = User_Settings::Choices("Theme");
     const std::string theme = themes[std::min(index, themes.size() - 1)];
-    stored = h.Write_Settings([&](nlohmann::json& record) { record["Theme"] = theme; });
+    stored = data.Write_Settings([&](Settings_Record& record) { User_Settings::Set(record, &Settings_Record::Theme, theme); });
     // From the record in force rather than the document, so the theme applies even
     // when the document could not be saved.
-    a.Properties->Colors = a.Themes->Load_Named(User_Settings::Theme(h.User_Settings));
+    a.Properties->Colors = a.Themes->Load_Named(data.Settings.Theme);
     Recolor();
     h.Refresh_Menu_Colors();
   } else if (name == "Text Size") {
     // The entries stand, in their order, for the sizes stored.
     const auto& sizes = User_Settings::Choices("Text_Size");
     const std::string size = sizes[std::min(index, sizes.size() - 1)];
-    stored = h.Write_Settings([&](nlohmann::json& record) { record["Text_Size"] = size; });
+    stored = data.Write_Settings([&](Settings_Record& record) {
+      User_Settings::Set(record, &Settings_Record::Text_Size, std::optional<std::string>(size));
+    });
     // What is on screen is laid out again in the new type (the scene is built anew after).
     a.Functions->Lay_Out_Again();
   } else {
-    stored = h.Write_Settings([](nlohmann::json&) {});
+    stored = data.Write_Settings([](Settings_Record&) {});
   }
 
   h.Refresh_Settings_Values();

@@ -41,7 +41,7 @@ class Sliding_Window : public std::enable_shared_from_this<Sliding_Window> {
 
  protected:
   App& app() { return header.app; }
-  bool Landscape() const { return orientation_ == "Landscape"; }
+  bool Landscape() const { return stage::is_landscape(orientation_); }
   // The window's own pieces, for the orientation now in force, into `pieces`.
   virtual void Build(stage::Group& pieces) = 0;
   // Where the scene's view stands while the window is open.
@@ -60,7 +60,7 @@ class Sliding_Window : public std::enable_shared_from_this<Sliding_Window> {
   std::shared_ptr<Modal_Background> dim_;
   stage::Transition_Id slide_ = 0, scene_move_ = 0;
   bool scene_arrived_ = false;  // the opening move of the scene has ended
-  std::string orientation_ = "Portrait";  // the one the window was last laid out for
+  stage::Orientation orientation_ = stage::Orientation::portrait;  // the one the window was last laid out for
 };
 
 }  // namespace velmora::header_windows

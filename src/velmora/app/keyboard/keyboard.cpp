@@ -315,8 +315,8 @@ struct Keyboard::State : std::enable_shared_from_this<State> {
 
   // ---------------------------------------------------------------- layout
 
-  void Lay_Out(const std::string& orientation) {
-    const bool landscape = orientation == "Landscape";
+  void Lay_Out(stage::Orientation orientation) {
+    const bool landscape = stage::is_landscape(orientation);
     const float bar = landscape ? 30.f : 40.f;
     const stage::Viewport& vp = S().viewport();
     const float left = vp.origin_x, top = vp.origin_y, width = vp.visible_width, height = vp.visible_height;

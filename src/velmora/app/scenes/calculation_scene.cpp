@@ -23,11 +23,11 @@ constexpr float Caption_Above_Field = 40;
 
 Calculation_Scene::Calculation_Scene(App& app)
     : app_(app),
-      texts_(app.Header->Language_Text),
+      texts_(app.Data->Language_Text),
       tables_(Build_Reference_Tables(texts_,
-                                     Code_Edition_Of_Setting(User_Settings::Code_Release(app.Header->User_Settings)))) {
+                                     Code_Edition_Of_Setting(app.Data->Settings.Code_Release))) {
   // The document as stored; when it cannot be read, the header's record of this run.
-  settings_ = User_Settings::Load(*app_.Save_Me).value_or(app_.Header->User_Settings);
+  settings_ = User_Settings::Load(*app_.Save_Me).value_or(app_.Data->Settings);
   // The last scene to install a hook owns it; once this scene is gone its hooks do nothing.
   auto& f = *app_.Functions;
   std::weak_ptr<bool> alive = alive_;
@@ -64,9 +64,9 @@ void Calculation_Scene::create(stage::Group& view, const stage::Params& params) 
 
   calculation_ = Find_Calculation(texts_, name_);
   // Opened again after the language changed, under the name it had in the other language.
-  for (const auto& entry : header.Languages.Entries()) {
+  for (const auto& entry : app_.Data->Languages.Entries()) {
     if (calculation_) break;
-    const auto* other = Find_Calculation(header.Languages.Load_External_Language({.Number = entry.Number}), name_);
+    const auto* other = Find_Calculation(app_.Data->Languages.Load_External_Language({.Number = entry.Number}), name_);
     if (!other) continue;
     calculation_ = other;
     name_ = Calculation_Name(texts_, *other);
@@ -146,7 +146,7 @@ void Calculation_Scene::show(stage::Scene_Phase phase, stage::Group& view, const
     if (header.Help_Window_Life.State() == Window_Life::closed) return;
     const int number = calculation_number_;
     header.Tell_If_Not_Saved(
-        header.Write_Settings([number](nlohmann::json& record) { User_Settings::Set_First_Help(record, number, 1); }),
+        app_.Data->Write_Settings([number](Settings_Record& record) { User_Settings::Set_First_Help(record, number, 1); }),
         "Alert_Message_Help_Not_Saved");
     User_Settings::Set_First_Help(settings_, number, 1);
   }
@@ -206,7 +206,7 @@ std::vector<stage::Point> Calculation_Scene::Positions() const {
   if (!calculation_) return at;
   const auto& vp = app_.Stage.viewport();
   const float W = vp.visible_width, H = vp.visible_height, h = static_cast<float>(app_.Header->Header_Height);
-  const bool landscape = app_.Functions->Current_Orientation == "Landscape";
+  const bool landscape = stage::is_landscape(app_.Functions->Current_Orientation);
   const auto& inputs = calculation_->Inputs;
   at.resize(inputs.size());
   // Forms of more than three inputs: one column in portrait, in the order of their places;
@@ -295,8 +295,8 @@ void Calculation_Scene::Create_Control(int index, const stage::Point& at) {
     control.Input = f.Create_User_Input({.X = at.x,
                                          .Y = at.y,
                                          .Width = Control_Width,
-                                         .Caption = Default_Value(input, app_.Header->Units),
-                                         .End_Text = End_Text(input, app_.Header->Units),
+                                         .Caption = Default_Value(input, app_.Data->Units),
+                                         .End_Text = End_Text(input, app_.Data->Units),
                                          .Title = Input_Title(texts, input),
                                          .Help_Text = Input_Help(texts, input, tables_.Edition),
                                          .Scroll_View_Reference = scroll_view_,
@@ -365,7 +365,7 @@ Results_Array Calculation_Scene::Values() const {
 bool Calculation_Scene::Results_Button() {
   if (!calculation_) return true;
   auto& header = *app_.Header;
-  const auto results = Compute_Results(*calculation_, Values(), tables_, texts_, header.Units);
+  const auto results = Compute_Results(*calculation_, Values(), tables_, texts_, app_.Data->Units);
   if (results.Is_Alert) {
     app_.Functions->Create_User_Alert({.Title = results.Alert_Title, .Text = results.Alert_Text});
     return true;
@@ -376,7 +376,7 @@ bool Calculation_Scene::Results_Button() {
                               .Working_Text = results.Working_Text,
                               .Calculation_Number = results.Calculation_Number,
                               .Results_Array = results.Values,
-                              .Temperature = Has_Temperature() ? header.Units.Temperature : std::string(),
+                              .Temperature = Has_Temperature() ? app_.Data->Units.Temperature : std::string(),
                               .Edition = Code_Edition_Name(tables_.Edition)});
   return true;
 }
@@ -411,7 +411,7 @@ Stored_Value Calculation_Scene::Restored_Value(size_t index, const Stored_Value&
   if (!calculation_->Inputs[index].Temperature_End_Text) return value;
   const auto number = Stored_Number(value);
   if (!number) return value;
-  const double converted = app_.Header->Units.Saved_Temperature(*number, saved_unit);
+  const double converted = app_.Data->Units.Saved_Temperature(*number, saved_unit);
   return converted == *number ? value : Stored_Value(converted);
 }
 
@@ -420,10 +420,9 @@ bool Calculation_Scene::Load_Calculation(const Load_Calculation_Request& request
   // Saved under any edition, or before choices had identities: the same choices now.
   // Saved under another language: its captions become this language's.
   std::vector<Text_Table> other_tables;
-  const auto& header = *app_.Header;
-  for (const auto& entry : header.Languages.Entries())
+  for (const auto& entry : app_.Data->Languages.Entries())
     if (entry.Number != Text_Node(texts_, {"Number"}))
-      other_tables.push_back(header.Languages.Load_External_Language({.Number = entry.Number}));
+      other_tables.push_back(app_.Data->Languages.Load_External_Language({.Number = entry.Number}));
   std::vector<const Text_Table*> others;
   for (const auto& table : other_tables) others.push_back(&table);
   const Results_Array values = Translated_Values(*calculation_, Canonical_Values(*calculation_, request.Variables),

@@ -14,6 +14,7 @@
 #include "stage/core/scene.h"
 #include "stage/widgets/scroll_view.h"
 #include "velmora/app/header.h"
+#include "velmora/core/user_settings.h"
 #include "velmora/reference/catalogue.h"
 #include "velmora/reference/tables.h"
 #include "velmora/reference/values.h"
@@ -80,7 +81,7 @@ class Calculation_Scene final : public stage::Scene {
   // results read the same table even when the language is changed while it is open.
   Text_Table texts_;
   Reference_Tables tables_;
-  nlohmann::json settings_;
+  Settings_Record settings_;
   const Calculation_Definition* calculation_ = nullptr;
   int calculation_number_ = 0;
   std::string name_;

@@ -25,7 +25,7 @@ class Home_Scene final : public stage::Scene {
   void create(stage::Group& view, const stage::Params&) override {
     if (!app_.Functions->Calculation_Icon_Sheet) app_.Functions->Setup_Calculation_Icon_Sheet();
     view_ = stage::Ref<stage::Group>(std::static_pointer_cast<stage::Group>(view.shared_from_this()));
-    const auto& title = Text_Node(app_.Header->Language_Text, {"Individual_Applications_List", Edition_Icon_Number});
+    const auto& title = Text_Node(app_.Data->Language_Text, {"Individual_Applications_List", Edition_Icon_Number});
     title_ = title.is_string() ? title.get<std::string>() : std::string();
     // The logo from a sheet of its own (the icon sheet's frame of this edition, cut by
     // scripts/make-sheets.py): the list's entrance, which first shows it, then reads a
@@ -76,7 +76,7 @@ class Home_Scene final : public stage::Scene {
     app_.Scenes->set_variable("Home_Selection", true);
     const auto* icon = app_.Properties->Icon(Edition_Icon_Number);
     std::vector<std::string> names;
-    const auto& list = Text_Node(app_.Header->Language_Text, {"Home_Scene", "Calculation_Lists", Edition_Icon_Number});
+    const auto& list = Text_Node(app_.Data->Language_Text, {"Home_Scene", "Calculation_Lists", Edition_Icon_Number});
     if (list.is_array())
       for (const auto& n : list)
         if (n.is_string()) names.push_back(n.get<std::string>());

@@ -36,7 +36,7 @@ void Fill_Rows(const std::shared_ptr<Window_State>& state);
 constexpr float Star_Width = 48;
 
 std::string Home_Text(App& app, std::string_view key) {
-  const auto& node = Text_Node(app.Header->Language_Text, {"Home_Scene", key});
+  const auto& node = Text_Node(app.Data->Language_Text, {"Home_Scene", key});
   return node.is_string() ? node.get<std::string>() : std::string();
 }
 
@@ -50,7 +50,7 @@ std::string With_Name(std::string text, const std::string& name) {
 // The request's names, by home-list position, grouped and filtered as the home list shows them.
 std::vector<Home_Row> Rows_For(App& app, const Window_State& state) {
   Home_List_Request list{.Names = state.request.List, .Query = state.query};
-  const auto& words = Text_Node(app.Header->Language_Text, {"Home_Scene", "Search_Words"});
+  const auto& words = Text_Node(app.Data->Language_Text, {"Home_Scene", "Search_Words"});
   for (size_t i = 0; i < list.Names.size(); ++i) {
     const auto& w = Text_Node(words, {static_cast<int>(i + 1)});
     list.Words.push_back(w.is_string() ? w.get<std::string>() : std::string());
@@ -62,7 +62,7 @@ std::vector<Home_Row> Rows_For(App& app, const Window_State& state) {
       if (const auto* c = Find_Calculation_By_Number(n)) out.push_back(c->Position);
     return out;
   };
-  const auto& settings = app.Header->User_Settings;
+  const auto& settings = app.Data->Settings;
   list.Recent = positions(User_Settings::Recent(settings));
   list.Favourites = positions(User_Settings::Favourites(settings));
   list.Favourites_Heading = Home_Text(app, "Favourites_Heading");
@@ -119,7 +119,7 @@ void Toggle_Favourite(const std::shared_ptr<Window_State>& state, size_t index) 
   if (position < 1 || position > static_cast<int>(Calculation_Catalogue().size())) return;
   const int number = Calculation_Catalogue()[static_cast<size_t>(position - 1)].Calculation_Number;
   const bool starred = !state->rows[index].Favourite;
-  app.Header->Tell_If_Not_Saved(app.Header->Write_Settings([number, starred](nlohmann::json& record) {
+  app.Header->Tell_If_Not_Saved(app.Data->Write_Settings([number, starred](Settings_Record& record) {
     User_Settings::Set_Favourite(record, number, starred);
   }),
                                 "Alert_Message_Favourite_Not_Saved");
@@ -155,7 +155,7 @@ void Choose(const std::shared_ptr<Window_State>& state, const std::string& name,
   if (position >= 1 && position <= static_cast<int>(Calculation_Catalogue().size())) {
     // Only the list's order hangs on it: a failed save is not worth an alert.
     const int number = Calculation_Catalogue()[static_cast<size_t>(position - 1)].Calculation_Number;
-    (void)app.Header->Write_Settings([number](nlohmann::json& record) { User_Settings::Note_Recent(record, number); });
+    (void)app.Data->Write_Settings([number](Settings_Record& record) { User_Settings::Note_Recent(record, number); });
   }
   if (auto* field = state->search.get(); field && app.Stage.text_focus() == field) app.Stage.set_text_focus(nullptr);
   const std::string saved_entry = saved.is_null() ? std::string() : saved.dump();
@@ -163,7 +163,7 @@ void Choose(const std::shared_ptr<Window_State>& state, const std::string& name,
     app.Functions->Reset_Current_Scene_Orientation_Handler();
     app.Scenes->set_variable("Calculation_Name", name);
     app.Scenes->set_variable("Calculation_Image", static_cast<double>(request.Image));
-    if (app.Functions->Current_Orientation == "Landscape")
+    if (stage::is_landscape(app.Functions->Current_Orientation))
       if (auto* v = app.Scenes->view(App::Home_Scene_Name)) v->alpha = 0.1f;
     app.Scenes->go_to("Scripts." + request.File_Name,
                       {.effect = stage::Scene_Effect::slide_up,
@@ -207,7 +207,7 @@ void Layout(const std::shared_ptr<Window_State>& state, const Orientation_Reques
   if (!group) return;
   auto& stage = app.Stage;
   const auto& vp = stage.viewport();
-  const bool landscape = orientation.Orientation == "Landscape";
+  const bool landscape = stage::is_landscape(orientation.Orientation);
   const float top = vp.origin_y, left = vp.origin_x, width = vp.visible_width, height = vp.visible_height;
   const float header_height = static_cast<float>(app.Header->Header_Height);
 

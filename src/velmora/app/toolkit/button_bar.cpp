@@ -71,10 +71,10 @@ std::shared_ptr<Calculation_Button_Bar> Functions::Show_Calculation_Button_Bar()
 
   std::weak_ptr<Calculation_Button_Bar> weak = bar;
   Button_Bar_Orientation_Handler = [weak](const Orientation_Request& request) {
-    if (auto b = weak.lock()) b->Lay_Out(request.Orientation == "Landscape");
+    if (auto b = weak.lock()) b->Lay_Out(stage::is_landscape(request.Orientation));
     return true;
   };
-  bar->Lay_Out(Current_Orientation == "Landscape");
+  bar->Lay_Out(stage::is_landscape(Current_Orientation));
 
   group->y = vp.visible_height;
   bar->slide_ = s.transition_to(group, {.y = 0,

@@ -11,20 +11,20 @@
 namespace velmora {
 
 void Functions::Device_Orientation_Handler(const stage::Orientation_Event& event) {
-  const std::string type = stage::orientation_name(event.type);
+  const auto flat = [](stage::Orientation o) {
+    return o == stage::Orientation::face_up || o == stage::Orientation::face_down;
+  };
   // Lying flat lays nothing out.
-  if (event.type == stage::Orientation::face_up || event.type == stage::Orientation::face_down) {
-    previous_orientation_type_ = type;
+  if (flat(event.type)) {
+    previous_orientation_type_ = event.type;
     return;
   }
-  const std::string orientation = Orientation_Name(event.type);
-  // Raised from flat into the orientation it had: nothing changed.
-  if ((previous_orientation_type_ == "faceUp" || previous_orientation_type_ == "faceDown") &&
-      orientation == Current_Orientation)
+  // Raised from flat into the layout it had: nothing changed.
+  if (flat(previous_orientation_type_) && stage::is_landscape(event.type) == stage::is_landscape(Current_Orientation))
     return;
 
-  Current_Orientation = orientation;
-  const Orientation_Request request{orientation};
+  Current_Orientation = event.type;
+  const Orientation_Request request{event.type};
   app.Header->Header_Orientation_Handler(request);
   Current_Scene_Orientation_Handler(request);
   Button_Bar_Orientation_Handler(request);
@@ -32,7 +32,7 @@ void Functions::Device_Orientation_Handler(const stage::Orientation_Event& event
   // out for the old screen would leave its buttons off it). A window that should be left
   // alone while it closes drops its layout when its closing starts.
   app.Windows.Lay_Out_Every_Window(request);
-  previous_orientation_type_ = type;
+  previous_orientation_type_ = event.type;
 }
 
 void Functions::Lay_Out_Again() {

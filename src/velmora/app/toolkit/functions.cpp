@@ -7,7 +7,7 @@ namespace velmora {
 
 Functions::Functions(App& app) : app(app) {
   Reset_Hooks();
-  Current_Orientation = Orientation_Name(app.Stage.orientation());
+  Current_Orientation = app.Stage.orientation();
   Application_Sheet = stage::Image_Sheet::load(stage::asset_path("images/Application_Sheet.png").string());
   Header_Sheet = stage::Image_Sheet::load(stage::asset_path("images/Header_Sheet.png").string());
   // The first screen draws only the header's buttons; the rest of the application's
@@ -33,10 +33,6 @@ void Functions::Reset_Hooks() {
   Reset_Button_Bar_Orientation_Handler();
 }
 
-std::string Functions::Orientation_Name(stage::Orientation orientation) {
-  return stage::is_landscape(orientation) ? "Landscape" : "Portrait";
-}
-
 void Functions::Change_Scene(const std::string& name, stage::Scene_Change change) {
   Reset_Current_Scene_Orientation_Handler();
   app.Scenes->go_to(name, std::move(change));
@@ -46,7 +42,7 @@ stage::Group& Functions::Default_Group() { return app.Header_Group ? *app.Header
 
 float Functions::Header_Height() const {
   if (app.Header && app.Header->Header_Height > 0) return static_cast<float>(app.Header->Header_Height);
-  return Current_Orientation == "Landscape" ? 30.f : 40.f;
+  return stage::is_landscape(Current_Orientation) ? 30.f : 40.f;
 }
 
 }  // namespace velmora

@@ -326,7 +326,8 @@ class Functions {
   App& app;
 
   // --- scene contract ---
-  std::string Current_Orientation = "Portrait";
+  // The device's orientation as last laid out for (never lying flat).
+  stage::Orientation Current_Orientation = stage::Orientation::portrait;
   Load_Calculation_Reference Load_Calculation_Reference_Data;
   std::string Last_File_Name;
   bool Show_Analytical_Events = false;
@@ -363,9 +364,6 @@ class Functions {
   void Reset_Current_Scene_Orientation_Handler() { Current_Scene_Orientation_Handler = Do_Nothing_Orientation; }
   void Reset_Button_Bar_Orientation_Handler() { Button_Bar_Orientation_Handler = Do_Nothing_Orientation; }
   void Reset_Hooks();
-
-  // "Portrait" or "Landscape" for a device orientation ("Portrait" for lying flat).
-  static std::string Orientation_Name(stage::Orientation orientation);
 
   // Changes the scene the application's way: the leaving scene's layout handler is
   // reset first, so a rotation during the change does not lay it out.
@@ -451,7 +449,7 @@ class Functions {
   void Close_Alert(const std::shared_ptr<User_Alert>& alert);
 
   bool button_animation_lock_ = false;
-  std::string previous_orientation_type_ = "portrait";
+  stage::Orientation previous_orientation_type_ = stage::Orientation::portrait;
   bool screenshot_running_ = false;
   stage::Listener_Id memory_monitor_ = 0;
 };

@@ -126,7 +126,7 @@ struct Load_Window : std::enable_shared_from_this<Load_Window> {
   void Tell_Damage();
 
   void Open();
-  void Lay_Out(const std::string& orientation);
+  void Lay_Out(stage::Orientation orientation);
   // The rows made anew; `keep_scroll` leaves the list where it was scrolled, as far as
   // its new length allows.
   void Rebuild_Rows(bool keep_scroll = false);
@@ -150,7 +150,7 @@ void Load_Window::Open() {
   number = f.Load_Calculation_Reference_Data.Calculation_Number;
   if (all) Take_Every(loaded.Document);
   else if (const auto* slot = Saved_Calculations::Slot(loaded.Document, number)) list = *slot;
-  if (app.Header) damage = Saved_Calculations::Damage_Text(loaded, app.Header->Language_Text);
+  if (app.Header) damage = Saved_Calculations::Damage_Text(loaded, app.Data->Language_Text);
 
   session = f.Load_Window_Life.Opening();
   stage::Group& layer = app.Header ? app.Header->Get_Header_Group() : f.Default_Group();
@@ -310,11 +310,11 @@ void Load_Window::Make_Search_Field() {
   if (typing) s.set_text_focus(field);
 }
 
-void Load_Window::Lay_Out(const std::string& orientation) {
+void Load_Window::Lay_Out(stage::Orientation orientation) {
   if (!group) return;
   App& app = f.app;
   const stage::Viewport& vp = app.Stage.viewport();
-  const bool landscape = orientation == "Landscape";
+  const bool landscape = stage::is_landscape(orientation);
 
   List_Window_Layout layout = Layout_List_Window(vp, landscape);
   if (all) {

@@ -91,7 +91,7 @@ class User_List : public std::enable_shared_from_this<User_List> {
 
   // The list window (user_list_window.cpp).
   struct Window;
-  void Lay_Out_Window(const std::string& orientation);
+  void Lay_Out_Window(stage::Orientation orientation);
   float Row_Font_Size() const;  // of the list window's entries, at the user's text size
   void Render_Row(stage::Row& row);
   void Row_Touch(const stage::Row_Touch& touch);

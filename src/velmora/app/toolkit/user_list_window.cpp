@@ -180,7 +180,7 @@ void User_List::Show_Window() {
                                             }});
 }
 
-void User_List::Lay_Out_Window(const std::string& orientation) {
+void User_List::Lay_Out_Window(stage::Orientation orientation) {
   auto window = window_;
   if (!window) return;
   auto group = window->group.lock();
@@ -188,7 +188,7 @@ void User_List::Lay_Out_Window(const std::string& orientation) {
   Functions& f = functions_;
   App& app = f.app;
   const stage::Viewport& vp = app.Stage.viewport();
-  const bool landscape = orientation == "Landscape";
+  const bool landscape = stage::is_landscape(orientation);
 
   const List_Window_Layout layout = Layout_List_Window(vp, landscape);
   if (auto title = window->title.lock()) {

@@ -225,9 +225,9 @@ void Functions::Setup_Calculation_Icon_Sheet() {
     static_cast<Calculation_Icon&>(entry) = icons[i];
     if (app.Header) {
       const int number = static_cast<int>(i) + 1;
-      const auto& caption = Text_Node(app.Header->Language_Text, {"Home_Scene", "Icon_Text", number});
+      const auto& caption = Text_Node(app.Data->Language_Text, {"Home_Scene", "Icon_Text", number});
       if (caption.is_string()) entry.Caption = caption.get<std::string>();
-      const auto& list = Text_Node(app.Header->Language_Text, {"Home_Scene", "Calculation_Lists", number});
+      const auto& list = Text_Node(app.Data->Language_Text, {"Home_Scene", "Calculation_Lists", number});
       if (list.is_array())
         for (const auto& name : list)
           if (name.is_string()) entry.List.push_back(name.get<std::string>());

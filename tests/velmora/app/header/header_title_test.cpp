@@ -49,7 +49,7 @@ TEST_F(Header_Title, EveryCalculationNameFitsTheBarWhole) {
   for (auto orientation : {stage::Orientation::portrait, stage::Orientation::landscape_left}) {
     Start(orientation);
     const auto& vp = stage.viewport();
-    for (const auto& name : velmora::Calculation_Names(app->Header->Language_Text)) {
+    for (const auto& name : velmora::Calculation_Names(app->Data->Language_Text)) {
       SCOPED_TRACE(name);
       app->Header->Set_Header_Text({name});
       stage.advance(1200);

@@ -13,6 +13,7 @@ namespace header_windows_test {
 class Windows : public toolkit_test::Toolkit {
  public:
   velmora::Header& H() { return *app->Header; }
+  velmora::App_Data& D() { return *app->Data; }
 
   stage::Group* Scene() { return app->Scenes->view(app->Scenes->current_name()); }
 

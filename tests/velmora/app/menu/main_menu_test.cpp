@@ -261,13 +261,13 @@ TEST_F(Menu, TheInformationLineEndsWithTheVersionAfterEveryLanguageLoad) {
   ASSERT_NE(info, nullptr);
   EXPECT_EQ(info->text(), "\u00A9 Quorvane - Version 2.1.0");
 
-  H().Language_Text["Main_Menu"]["Copyright_Information_Text"] = "Other words ";
-  H().Language_Text["Main_Menu"]["Rate_Us_Button_Text"] = "Rate";
+  D().Language_Text["Main_Menu"]["Copyright_Information_Text"] = "Other words ";
+  D().Language_Text["Main_Menu"]["Rate_Us_Button_Text"] = "Rate";
   H().Refresh_Menu_Text();
   EXPECT_EQ(info->text(), "Other words 2.1.0");
   EXPECT_NE(Find_Text(Panel(), "Rate"), nullptr);
 
-  H().Load_Language_Text();
+  D().Load_Language_Text();
   H().Refresh_Menu_Text();
   EXPECT_EQ(info->text(), "\u00A9 Quorvane - Version 2.1.0");
   EXPECT_NE(Find_Text(Panel(), "Rate Us"), nullptr);

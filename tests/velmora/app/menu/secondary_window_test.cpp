@@ -15,9 +15,9 @@ namespace {
 using Kind = stage::Service_Call::Kind;
 
 TEST_F(Menu, TheSettingsListShowsTheStoredValuesAndRedrawsThemOnRequestWhileShowing) {
-  H().Write_Settings([](nlohmann::json& r) {
-    r["Temperature"] = "Celsius";
-    r["Code_Release"] = "NEC 2011";
+  D().Write_Settings([](velmora::Settings_Record& r) {
+    r.Temperature = "Celsius";
+    r.Code_Release = "NEC 2011";
   });
   Open_Menu();
   Open_View("Settings");
@@ -141,7 +141,7 @@ TEST_F(Menu, TheShippedSocialAddressesAreEmptySoTheirIconsShowDimmed) {
 }
 
 TEST_F(Menu, AnotherApplicationsRowOpensItsStorePage) {
-  H().Language_Text["More_Applications_List"] = nlohmann::json::array(
+  D().Language_Text["More_Applications_List"] = nlohmann::json::array(
       {{{"Name", "First"}, {"Icon", 45}, {"Apple", "111111111"}, {"Android", "com.example.first"}},
        {{"Name", "Second"}, {"Icon", 46}, {"Apple", "222222222"}, {"Android", "com.example.second"}}});
   Open_Menu();
@@ -176,16 +176,16 @@ class Restore : public Menu {
   // other fields hold values restoring must keep.
   void SetUp() override {
     Menu::SetUp();
-    H().Write_Settings([](nlohmann::json& r) {
-      r["Temperature"] = "Celsius";
-      r["Measurement"] = "Metric";
-      r["Theme"] = "Light";
-      r["Code_Release"] = "NEC 2011";
-      r["Bender_Type"] = "Other Bender";
+    D().Write_Settings([](velmora::Settings_Record& r) {
+      r.Temperature = "Celsius";
+      r.Measurement = "Metric";
+      r.Theme = "Light";
+      r.Code_Release = "NEC 2011";
+      r.Bender_Type = "Other Bender";
       velmora::User_Settings::Set_First_Help(r, 40, 1);
     });
     app->Properties->Colors = app->Properties->Load_Theme();
-    H().Units = velmora::Derive_Units("Metric", "Celsius");
+    D().Units = velmora::Derive_Units("Metric", "Celsius");
     Open_Menu();
     Open_View("Settings");
     ASSERT_EQ(Value_Shown("Theme"), "Light");
@@ -230,8 +230,8 @@ TEST_F(Restore, SettingsGoBackToTheDefaultsAndTheSceneIsRebuiltASecondLater) {
     SCOPED_TRACE(kept);
     EXPECT_EQ(after[kept], before[kept]);
   }
-  EXPECT_EQ(velmora::User_Settings::First_Help(after, 40), 1);
-  EXPECT_EQ(H().User_Settings, after);
+  EXPECT_EQ(velmora::User_Settings::First_Help(velmora::User_Settings::From_Json(after), 40), 1);
+  EXPECT_EQ(D().Settings, velmora::User_Settings::From_Json(after));
 
   // Dark again at once: the header, the panel and the window.
   EXPECT_TRUE(Near(app->Properties->Colors.Get("Main_Menu_Background_Color"), Dark("Main_Menu_Background_Color")));
@@ -241,9 +241,9 @@ TEST_F(Restore, SettingsGoBackToTheDefaultsAndTheSceneIsRebuiltASecondLater) {
   EXPECT_TRUE(Near(Of(Find_As<stage::Rect>("Settings_Button")->fill), Dark("Main_Menu_Button_Background_Color")));
   EXPECT_TRUE(Near(Of(Find_As<stage::Text>("Main_Menu_Setting_Label_Theme")->color), Dark("Main_Menu_Text_Color")));
 
-  EXPECT_EQ(H().Units.Measurement, "Standard");
-  EXPECT_EQ(H().Units.Measurement_Small, "\"");
-  EXPECT_EQ(H().Units.Temperature_Symbol, "\u00B0F");
+  EXPECT_EQ(D().Units.Measurement, "Standard");
+  EXPECT_EQ(D().Units.Measurement_Small, "\"");
+  EXPECT_EQ(D().Units.Temperature_Symbol, "\u00B0F");
   for (auto [setting, value] : {std::pair{"Language", "English"}, std::pair{"Code Release", "NEC 2023"},
                                 std::pair{"Measurement", "Standard"}, std::pair{"Temperature", "Fahrenheit"},
                                 std::pair{"Theme", "Dark"}}) {
@@ -253,7 +253,7 @@ TEST_F(Restore, SettingsGoBackToTheDefaultsAndTheSceneIsRebuiltASecondLater) {
 
   // The scene is taken away now and entered again 1000 ms later; its old layout
   // handler no longer runs.
-  F().Current_Scene_Orientation_Handler({"Portrait"});
+  F().Current_Scene_Orientation_Handler({stage::Orientation::portrait});
   EXPECT_FALSE(old_handler_ran);
   EXPECT_EQ(Scene(), nullptr);
   stage.advance(950);
@@ -282,7 +282,7 @@ TEST_F(Restore, ResetTutorialsZeroesOnlyTheHelpFlagsAndReloadsNothing) {
   stage.advance(1500);
   EXPECT_EQ(Scene(), scene);
   EXPECT_EQ(Value_Shown("Theme"), "Light");
-  EXPECT_EQ(H().Units.Temperature_Symbol, "\u00B0C");
+  EXPECT_EQ(D().Units.Temperature_Symbol, "\u00B0C");
 }
 
 // A device that refuses the write: the user is told once the question has gone, as the
@@ -334,7 +334,7 @@ TEST_F(Restore, CancelOrTheDimmedAreaChangesNothing) {
   }
   stage.advance(1500);
   EXPECT_EQ(Scene(), scene);
-  EXPECT_EQ(H().Units.Temperature_Symbol, "\u00B0C");
+  EXPECT_EQ(D().Units.Temperature_Symbol, "\u00B0C");
   EXPECT_EQ(Value_Shown("Measurement"), "Metric");
 }
 
@@ -369,7 +369,7 @@ TEST_F(Menu, SettingsLabelsKeepClearOfTheIconAndTheButtons) {
                             {480, 270, stage::Orientation::landscape_left}};
   for (const char* size : {"Standard", "Largest"}) {
     SCOPED_TRACE(size);
-    H().User_Settings["Text_Size"] = size;
+    app->Data->Settings.Text_Size = size;
     Open_Menu();
     Open_View("Settings");
     for (const auto& screen : screens) {

@@ -24,7 +24,7 @@ class Button_Bar : public Scene {
 
 TEST_F(Button_Bar, SlidesInAfterTheSceneAppearsAndSwallowsTapsMeanwhile) {
   // Its help already seen, so that nothing covers the bar.
-  app->Header->Write_Settings([](nlohmann::json& r) { velmora::User_Settings::Set_First_Help(r, 39, 1); });
+  app->Data->Write_Settings([](velmora::Settings_Record& r) { velmora::User_Settings::Set_First_Help(r, 39, 1); });
   F().Change_Scene(velmora::App::Calculation_Scene_Name,
                    {.time = 0, .params = {{"Name", Name_Of(3)}, {"Image", 3.0}}});
   stage.advance(20);

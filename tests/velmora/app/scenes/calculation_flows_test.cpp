@@ -147,7 +147,7 @@ class Flows : public Scene {
   std::vector<std::pair<std::string, std::string>> Run(const Flow& flow) {
     auto& scene = Open(flow.Position);
     Close_Help();
-    const auto& texts = app->Header->Language_Text;
+    const auto& texts = app->Data->Language_Text;
     const auto* calculation = scene.Calculation();
     EXPECT_NE(calculation, nullptr);
     std::vector<std::pair<std::string, std::string>> sets;
@@ -264,11 +264,11 @@ TEST_F(Flows, EveryCalculationShowsWhatTheCommandLinePrints) {
 }
 
 TEST_F(Flows, MetricAndCelsiusSettingsShowWhatTheCommandLinePrintsForThem) {
-  app->Header->Write_Settings([](nlohmann::json& r) {
-    r["Measurement"] = "Metric";
-    r["Temperature"] = "Celsius";
+  app->Data->Write_Settings([](velmora::Settings_Record& r) {
+    r.Measurement = "Metric";
+    r.Temperature = "Celsius";
   });
-  app->Header->Units = velmora::Derive_Units("Metric", "Celsius");
+  app->Data->Units = velmora::Derive_Units("Metric", "Celsius");
   const std::vector<Flow> flows = {
       {1, {{"Conductor Material", "Aluminum"}, {"Insulation Rating (Derating)", Rating_75}, {"Amperage", "200"},
            {"Ambient Temperature", "40"}, {"Current-Carrying Conductors", "7"}}},

@@ -43,7 +43,7 @@ class Calculation : public Scene {
 
 // A list's Font_Size is for its rows; its title keeps its size through rotations.
 TEST_F(Calculation, SelectionTitlesKeepTheirSizeThroughARotation) {
-  for (int position = 1; position <= static_cast<int>(velmora::Calculation_Names(app->Header->Language_Text).size());
+  for (int position = 1; position <= static_cast<int>(velmora::Calculation_Names(app->Data->Language_Text).size());
        ++position) {
     SCOPED_TRACE(Name_Of(position));
     auto& scene = Open(position);
@@ -95,7 +95,7 @@ TEST_F(Calculation, EnteringBuildsTheFormAndTellsEveryoneWhichCalculationItIs) {
 TEST_F(Calculation, TheHelpOpensByItselfOnlyTheFirstTimeEachCalculationIsEntered) {
   Enter(Circular_Mils);
   EXPECT_TRUE(app->Header->Help_Window_Active || app->Header->Help_Window_Transition);
-  EXPECT_EQ(velmora::User_Settings::First_Help(Stored_Settings(), 39), 1);
+  EXPECT_EQ(velmora::User_Settings::First_Help(velmora::User_Settings::From_Json(Stored_Settings()), 39), 1);
   Close_Help();
   Back_Home();
 
@@ -105,11 +105,11 @@ TEST_F(Calculation, TheHelpOpensByItselfOnlyTheFirstTimeEachCalculationIsEntered
 
   Enter(Conductor_Area);
   EXPECT_TRUE(app->Header->Help_Window_Active || app->Header->Help_Window_Transition);
-  const auto stored = Stored_Settings();
+  const auto stored = velmora::User_Settings::From_Json(Stored_Settings());
   EXPECT_EQ(velmora::User_Settings::First_Help(stored, 39), 1);
   EXPECT_EQ(velmora::User_Settings::First_Help(stored, 40), 1);
   EXPECT_EQ(velmora::User_Settings::First_Help(stored, 41), 0);
-  EXPECT_TRUE(stored["Accepted"].get<bool>());  // the rest of the record is left alone
+  EXPECT_TRUE(stored.Accepted);  // the rest of the record is left alone
 }
 
 TEST_F(Calculation, MotorTypeDecidesHorsepowerAndVoltageAndClearTakesThemAway) {
@@ -236,13 +236,13 @@ TEST_F(Calculation, LoadingTheAmpacityFormPutsNumbersBackWithoutConversion) {
 TEST_F(Calculation, ASavedTemperatureComesBackInTheUnitInForceWithTheSameAnswer) {
   const std::string R75 = "75\u00B0C (167\u00B0F) NEC 310.15(B)16";
   auto use = [this](const char* unit) {
-    app->Header->Write_Settings([unit](nlohmann::json& r) { r["Temperature"] = unit; });
-    app->Header->Units = velmora::Derive_Units("Standard", unit);
+    app->Data->Write_Settings([unit](velmora::Settings_Record& r) { r.Temperature = unit; });
+    app->Data->Units = velmora::Derive_Units("Standard", unit);
   };
   auto conductor = [this](velmora::Calculation_Scene& scene) {
     const auto r = velmora::Compute_Results(*scene.Calculation(), scene.Values(),
-                                            velmora::Build_Reference_Tables(app->Header->Language_Text),
-                                            app->Header->Language_Text, app->Header->Units);
+                                            velmora::Build_Reference_Tables(app->Data->Language_Text),
+                                            app->Data->Language_Text, app->Data->Units);
     return r.Results_Text.find("Conductor Size: 4/0 (") != std::string::npos;
   };
 
@@ -297,8 +297,8 @@ TEST_F(Calculation, ASavedTemperatureComesBackInTheUnitInForceWithTheSameAnswer)
 }
 
 TEST_F(Calculation, ACelsiusSettingShowsTheTemperatureDefaultIn26Degrees) {
-  app->Header->Write_Settings([](nlohmann::json& r) { r["Temperature"] = "Celsius"; });
-  app->Header->Units = velmora::Derive_Units("Standard", "Celsius");
+  app->Data->Write_Settings([](velmora::Settings_Record& r) { r.Temperature = "Celsius"; });
+  app->Data->Units = velmora::Derive_Units("Standard", "Celsius");
   auto& scene = Open(Conductor_Ampacity);
   const auto& field = scene.Controls()[3].Input;
   EXPECT_EQ(field->Get_Selection(), velmora::Stored_Value(26.0));
@@ -407,8 +407,8 @@ TEST_F(Calculation, LoadingAMotorBranchCircuitBuildsTheSavedTypesListsAndSetsThe
   stage.advance(600);
   ASSERT_TRUE(app->Header->Results_Window_Active);
   const auto expected = velmora::Compute_Results(*scene.Calculation(), saved,
-                                                 velmora::Build_Reference_Tables(app->Header->Language_Text),
-                                                 app->Header->Language_Text, app->Header->Units);
+                                                 velmora::Build_Reference_Tables(app->Data->Language_Text),
+                                                 app->Data->Language_Text, app->Data->Units);
   EXPECT_TRUE(Text_Visible(expected.Answer));
   EXPECT_TRUE(Text_Visible(expected.Working_Text));
 }
@@ -424,8 +424,8 @@ TEST_F(Calculation, NumberFieldsShowTheirUnitsInEachMeasurementSetting) {
   EXPECT_TRUE(box.Controls()[2].Input->Parameters.Disable_Decimal);  // a count
   Back_Home();
 
-  app->Header->Write_Settings([](nlohmann::json& r) { r["Measurement"] = "Metric"; });
-  app->Header->Units = velmora::Derive_Units("Metric", "Fahrenheit");
+  app->Data->Write_Settings([](velmora::Settings_Record& r) { r.Measurement = "Metric"; });
+  app->Data->Units = velmora::Derive_Units("Metric", "Fahrenheit");
   EXPECT_EQ(Open(Voltage_Drop).Controls()[6].Input->Shown_Text(), "0 m");
   Back_Home();
   EXPECT_EQ(Open(Box_Fill_Calculation).Controls()[1].Input->Shown_Text(), "0 cm\u00B3");
@@ -454,8 +454,8 @@ TEST_F(Calculation, ACalculationCrossesBetweenLanguages) {
   auto& scene = Open(velmora::Calculation_Position::Voltage_Drop);
   ASSERT_TRUE(F().Load_Calculation_Function({.Variables = english}));
   EXPECT_EQ(scene.Values(), english);
-  app->Header->User_Settings["Language"] = 2;
-  app->Header->Load_Language_Text();
+  app->Data->Settings.Language = 2;
+  app->Data->Load_Language_Text();
   ASSERT_TRUE(F().Results_Button_Function());
   stage.advance(800);
   EXPECT_FALSE(F().User_Alert_Active) << "results of the open calculation must read its own captions";

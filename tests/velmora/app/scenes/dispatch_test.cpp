@@ -20,7 +20,7 @@ class Dispatch : public Scene {
       return true;
     };
   }
-  std::string last;
+  stage::Orientation last = stage::Orientation::portrait;
 };
 
 TEST_F(Dispatch, OnTheHomeListBackAsksToLeaveAndASecondBackLeaves) {
@@ -134,12 +134,12 @@ TEST_F(Dispatch, LyingFlatAndRisingAgainInTheSameOrientationLaysNothingOut) {
   stage.rotate(stage::Orientation::face_down);
   stage.rotate(stage::Orientation::landscape_left);
   EXPECT_EQ(Scene_Layouts, 1);
-  EXPECT_EQ(last, "Landscape");
+  EXPECT_EQ(last, stage::Orientation::landscape_left);
   stage.rotate(stage::Orientation::portrait);
   stage.rotate(stage::Orientation::portrait_upside_down);  // the same orientation still lays out
   EXPECT_EQ(Scene_Layouts, 3);
-  EXPECT_EQ(last, "Portrait");
-  EXPECT_EQ(F().Current_Orientation, "Portrait");
+  EXPECT_EQ(last, stage::Orientation::portrait_upside_down);
+  EXPECT_EQ(F().Current_Orientation, stage::Orientation::portrait_upside_down);
 }
 
 }  // namespace
@@ -316,7 +316,7 @@ TEST_F(Dispatch, AfterASettingChangeBackInACalculationStillReturnsHome) {
 
 TEST_F(Dispatch, BackWhileACalculationEntersLeavesNoHelpOverTheHomeListAndKeepsTheFirstHelp) {
   const int position = velmora::Calculation_Position::Circular_Mils;
-  const auto* calculation = velmora::Find_Calculation(app->Header->Language_Text, Name_Of(position));
+  const auto* calculation = velmora::Find_Calculation(app->Data->Language_Text, Name_Of(position));
   ASSERT_NE(calculation, nullptr);
   app->Scenes->set_variable("Calculation_Name", Name_Of(position));
   F().Change_Scene(velmora::App::Calculation_Scene_Name,
@@ -326,7 +326,7 @@ TEST_F(Dispatch, BackWhileACalculationEntersLeavesNoHelpOverTheHomeListAndKeepsT
   Back();
   stage.advance(3000);
   const bool help = app->Header->Help_Window_Active || app->Header->Help_Window_Transition;
-  const int first_help = velmora::User_Settings::First_Help(app->Header->User_Settings, calculation->Calculation_Number);
+  const int first_help = velmora::User_Settings::First_Help(app->Data->Settings, calculation->Calculation_Number);
   if (app->Scenes->current_name() == velmora::App::Home_Scene_Name) {
     EXPECT_FALSE(help);            // never over the home list
     EXPECT_EQ(first_help, 0);      // still due on the next entry

@@ -69,7 +69,7 @@ TEST_F(Home_List, ACalculationUsedComesFirstUnderRecentAndStaysInTheFullList) {
   EXPECT_TRUE(Text_Visible(Name_Of(1)));
   Use(4);
   Use(2);
-  EXPECT_EQ(velmora::User_Settings::Recent(app->Header->User_Settings), (std::vector<int>{Number_Of(2), Number_Of(4)}));
+  EXPECT_EQ(velmora::User_Settings::Recent(app->Data->Settings), (std::vector<int>{Number_Of(2), Number_Of(4)}));
   EXPECT_EQ(velmora::User_Settings::Recent(*velmora::User_Settings::Load(*app->Save_Me)),
             (std::vector<int>{Number_Of(2), Number_Of(4)}));
   EXPECT_TRUE(Text_Visible(Heading("Recent_Heading")));
@@ -146,7 +146,7 @@ TEST_F(Home_List, TheStarKeepsACalculationAtTheTopAndEachRowReadsItsNameThenItsS
 }
 
 TEST_F(Home_List, StarsAreNamedInTheLanguageChosen) {
-  ASSERT_TRUE(app->Header->Write_Settings([](nlohmann::json& record) { record["Language"] = 2; }));
+  ASSERT_TRUE(app->Data->Write_Settings([](velmora::Settings_Record& record) { record.Language = 2; }));
   Restart();
   const auto read = List_Read();
   ASSERT_GE(read.size(), 2u);
@@ -163,7 +163,7 @@ TEST_F(Home_List, AStarredRowStaysUnderTheFingerInLandscapeUnderRecent) {
   const float row_y = star->content_bounds().y;
   Tap(*star);
   stage.advance(50);
-  ASSERT_EQ(velmora::User_Settings::Favourites(app->Header->User_Settings), std::vector<int>{Number_Of(2)});
+  ASSERT_EQ(velmora::User_Settings::Favourites(app->Data->Settings), std::vector<int>{Number_Of(2)});
   star = Star(Remove(2));
   ASSERT_TRUE(star);
   EXPECT_FLOAT_EQ(star->content_bounds().y, row_y);

@@ -13,7 +13,7 @@ namespace scene_test {
 
 class Scene : public toolkit_test::Toolkit {
  public:
-  std::string Name_Of(int position) { return velmora::Calculation_Names(app->Header->Language_Text).at(position - 1); }
+  std::string Name_Of(int position) { return velmora::Calculation_Names(app->Data->Language_Text).at(position - 1); }
 
   // Enters the calculation at `position` of the home list as the home list does, waits
   // until the button bar has settled and closes the help that opens on a first entry.

@@ -59,7 +59,7 @@ TEST_F(Settings_Flow, CelsiusChosenInTheMenuRebuildsTheCalculationInDegreesCelsi
   ASSERT_TRUE(app->Header->Settings_Selection_Active);
   ASSERT_TRUE(Tap_Text("Celsius"));
   ASSERT_TRUE(Tap_Text(velmora::Language(*app, "Settings", "Selection_Save_Button_Text")));
-  EXPECT_EQ(app->Header->Units.Temperature_Symbol, "\u00B0C");  // at once
+  EXPECT_EQ(app->Data->Units.Temperature_Symbol, "\u00B0C");  // at once
 
   stage.advance(1500);  // the window has gone and the scene is back
   EXPECT_FALSE(app->Header->Settings_Selection_Active || app->Header->Settings_Selection_Transition);

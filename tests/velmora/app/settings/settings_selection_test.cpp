@@ -26,12 +26,12 @@ class Settings_Selection : public scene_test::Scene {
 
   // What the settings list shows for the stored record.
   void Show_Stored_Values() {
-    const auto& r = app->Header->User_Settings;
+    const auto& r = app->Data->Settings;
     app->Header->Settings_Values_Shown = {{"Language", "English"},
-                                          {"Code Release", velmora::User_Settings::Code_Release(r)},
-                                          {"Measurement", velmora::User_Settings::Measurement(r)},
-                                          {"Temperature", velmora::User_Settings::Temperature(r)},
-                                          {"Theme", velmora::User_Settings::Theme(r)}};
+                                          {"Code Release", r.Code_Release},
+                                          {"Measurement", r.Measurement},
+                                          {"Temperature", r.Temperature},
+                                          {"Theme", r.Theme}};
   }
 
   // Opens the window for a setting as its value button would, and lets it settle.
@@ -236,7 +236,7 @@ TEST_F(Settings_Selection, SaveWithTheCurrentValueWritesTheDocumentAndRebuildsTh
   EXPECT_EQ(app->Header->Settings_Values_Shown["Code Release"], "NEC 2023");
   // The scene is gone and its layout step no longer runs.
   EXPECT_EQ(app->Scenes->scene(velmora::App::Calculation_Scene_Name), nullptr);
-  F().Current_Scene_Orientation_Handler({"Landscape"});
+  F().Current_Scene_Orientation_Handler({stage::Orientation::landscape_left});
   EXPECT_EQ(scene_layouts, 0);
   EXPECT_TRUE(app->Header->Settings_Selection_Transition);
   stage.advance(360);
@@ -275,7 +275,7 @@ TEST_F(Settings_Selection, ClosingWithoutSaveWritesNothing) {
     EXPECT_EQ(Window(), nullptr);
     EXPECT_EQ(Raw_Settings(), before);
     EXPECT_EQ(app->Header->Settings_Values_Shown["Temperature"], "Fahrenheit");
-    EXPECT_EQ(app->Header->Units.Temperature_Symbol, "\u00B0F");
+    EXPECT_EQ(app->Data->Units.Temperature_Symbol, "\u00B0F");
     EXPECT_EQ(app->Scenes->current_name(), velmora::App::Home_Scene_Name);
     // Its close operation does nothing once it has gone.
     app->Header->Settings_Selection_Window_Close();
@@ -292,7 +292,7 @@ TEST_F(Settings_Selection, CelsiusChangesTheSymbolAtOnceAndTheRebuiltSceneShowsC
   Open_Temperature();
   Tap_Row(1);
   Press("Save");
-  EXPECT_EQ(app->Header->Units.Temperature_Symbol, "\u00B0C");
+  EXPECT_EQ(app->Data->Units.Temperature_Symbol, "\u00B0C");
   EXPECT_EQ(Stored()["Temperature"], "Celsius");
   EXPECT_EQ(app->Header->Settings_Values_Shown["Temperature"], "Celsius");
   stage.advance(1100);
@@ -305,12 +305,12 @@ TEST_F(Settings_Selection, MetricChangesTheUnitsAndLanguageReloadsTheTextTable) 
   Open_Window("Measurement", {"Standard", "Metric"}, "Measurement");
   Tap_Row(1);
   Press("Save");
-  EXPECT_EQ(app->Header->Units.Measurement, "Metric");
-  EXPECT_DOUBLE_EQ(app->Header->Units.Measurement_Multiplier_Small, 2.54);
+  EXPECT_EQ(app->Data->Units.Measurement, "Metric");
+  EXPECT_DOUBLE_EQ(app->Data->Units.Measurement_Multiplier_Small, 2.54);
   EXPECT_EQ(Stored()["Measurement"], "Metric");
   stage.advance(1500);
 
-  app->Header->Language_Text["Settings"]["Selection_Header_Text"] = "changed in memory";
+  app->Data->Language_Text["Settings"]["Selection_Header_Text"] = "changed in memory";
   Open_Window("Language", {"English"}, "Language");
   Press("Save");
   EXPECT_EQ(Stored()["Language"], 1);
@@ -321,7 +321,7 @@ TEST_F(Settings_Selection, MetricChangesTheUnitsAndLanguageReloadsTheTextTable) 
 TEST_F(Settings_Selection, SunlightStandsBesideDarkAndLightAndIsStored) {
   // The list as the settings show it, from the text table: its rows stand for the stored themes in order.
   std::vector<std::string> list;
-  for (const auto& entry : app->Header->Language_Text["Settings"]["Lists"]["Settings_Theme_List"])
+  for (const auto& entry : app->Data->Language_Text["Settings"]["Lists"]["Settings_Theme_List"])
     list.push_back(entry.get<std::string>());
   ASSERT_EQ(list.size(), velmora::User_Settings::Choices("Theme").size());
   Open_Window("Theme", list, "Theme");
@@ -399,7 +399,7 @@ TEST_F(Settings_Selection, AFailedSaveIsReportedAndTheChoiceAppliesForThisRun) {
     Press("Save");
   }
   EXPECT_EQ(Raw_Settings(), before);
-  EXPECT_EQ(app->Header->Units.Temperature_Symbol, "\u00B0C");
+  EXPECT_EQ(app->Data->Units.Temperature_Symbol, "\u00B0C");
   EXPECT_EQ(app->Header->Settings_Values_Shown["Temperature"], "Celsius");
   EXPECT_EQ(Alert_Text(16), "");  // told once the window has gone
   stage.advance(360);

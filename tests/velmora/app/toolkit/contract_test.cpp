@@ -19,7 +19,7 @@ TEST_F(Toolkit, HooksDoNothingAndReturnTrueUntilInstalledAndAfterReset) {
     window->Request_Close();
   }
   for (auto* hook : {&f.Current_Scene_Orientation_Handler, &f.Button_Bar_Orientation_Handler})
-    EXPECT_TRUE((*hook)(Orientation_Request{"Landscape"}));
+    EXPECT_TRUE((*hook)(Orientation_Request{stage::Orientation::landscape_left}));
 
   // Installed hooks run; each reset puts the default back.
   int calls = 0;
@@ -31,7 +31,7 @@ TEST_F(Toolkit, HooksDoNothingAndReturnTrueUntilInstalledAndAfterReset) {
   EXPECT_FALSE(f.Results_Button_Function());
   EXPECT_FALSE(f.Clear_Fields_Function());
   EXPECT_FALSE(f.Load_Calculation_Function({.Variables = {"4/0", 78.0}}));
-  EXPECT_FALSE(f.Current_Scene_Orientation_Handler({"Portrait"}));
+  EXPECT_FALSE(f.Current_Scene_Orientation_Handler({stage::Orientation::portrait}));
   EXPECT_EQ(calls, 3);
   EXPECT_EQ(loaded, (velmora::Results_Array{"4/0", 78.0}));
   f.Reset_Results_Button_Function();
@@ -41,20 +41,20 @@ TEST_F(Toolkit, HooksDoNothingAndReturnTrueUntilInstalledAndAfterReset) {
   EXPECT_TRUE(f.Results_Button_Function());
   EXPECT_TRUE(f.Clear_Fields_Function());
   EXPECT_TRUE(f.Load_Calculation_Function({}));
-  EXPECT_TRUE(f.Current_Scene_Orientation_Handler({"Portrait"}));
+  EXPECT_TRUE(f.Current_Scene_Orientation_Handler({stage::Orientation::portrait}));
   EXPECT_EQ(calls, 3);
 
   f.Button_Bar_Orientation_Handler = [&](const Orientation_Request&) { ++calls; return false; };
   f.Clear_Fields_Function = [&] { ++calls; return false; };
   f.Reset_Hooks();
-  EXPECT_TRUE(f.Button_Bar_Orientation_Handler({"Portrait"}));
+  EXPECT_TRUE(f.Button_Bar_Orientation_Handler({stage::Orientation::portrait}));
   EXPECT_TRUE(f.Clear_Fields_Function());
   EXPECT_EQ(calls, 3);
 }
 
 TEST_F(Toolkit, ContractStartsAtItsInitialValues) {
   Functions& f = F();
-  EXPECT_EQ(f.Current_Orientation, "Portrait");
+  EXPECT_EQ(f.Current_Orientation, stage::Orientation::portrait);
   EXPECT_EQ(f.Load_Calculation_Reference_Data.Calculation_Number, 0);
   EXPECT_EQ(f.Last_File_Name, "");
   EXPECT_TRUE(f.Show_Analytical_Events);  // set by start-up
@@ -109,15 +109,15 @@ TEST_F(Toolkit, EveryWindowFlagIsListedUnderItsNameAndReadLive) {
 
 TEST(Toolkit_Orientation, DeviceOrientationsMapToTheTwoLayouts) {
   using O = stage::Orientation;
-  const std::pair<O, const char*> cases[] = {{O::portrait, "Portrait"},          {O::portrait_upside_down, "Portrait"},
-                                             {O::landscape_left, "Landscape"},   {O::landscape_right, "Landscape"},
-                                             {O::face_up, "Portrait"},           {O::face_down, "Portrait"}};
-  for (const auto& [o, name] : cases) EXPECT_EQ(Functions::Orientation_Name(o), name) << stage::orientation_name(o);
+  const std::pair<O, bool> cases[] = {{O::portrait, false},       {O::portrait_upside_down, false},
+                                      {O::landscape_left, true},  {O::landscape_right, true},
+                                      {O::face_up, false},        {O::face_down, false}};
+  for (const auto& [o, landscape] : cases) EXPECT_EQ(stage::is_landscape(o), landscape) << stage::orientation_name(o);
 }
 
 TEST_F(Toolkit, OrientationIsTakenFromTheDeviceWhenTheModuleLoads) {
   Start(stage::Orientation::landscape_right);
-  EXPECT_EQ(F().Current_Orientation, "Landscape");
+  EXPECT_EQ(F().Current_Orientation, stage::Orientation::landscape_right);
 }
 
 TEST_F(Toolkit, ChangingTheSceneResetsTheSceneOrientationHandlerFirst) {
@@ -125,7 +125,7 @@ TEST_F(Toolkit, ChangingTheSceneResetsTheSceneOrientationHandlerFirst) {
   F().Current_Scene_Orientation_Handler = [&](const Orientation_Request&) { ++laid_out; return true; };
   F().Change_Scene(velmora::App::Home_Scene_Name, {.effect = stage::Scene_Effect::fade, .time = 500});
   // A rotation while the scene changes lays out the header, not the leaving scene.
-  EXPECT_TRUE(F().Current_Scene_Orientation_Handler({"Landscape"}));
+  EXPECT_TRUE(F().Current_Scene_Orientation_Handler({stage::Orientation::landscape_left}));
   EXPECT_EQ(laid_out, 0);
 }
 

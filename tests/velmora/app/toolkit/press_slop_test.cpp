@@ -203,7 +203,7 @@ TEST_F(Press_Slop, EachSlopActsJustInsideAndNotJustOutside) {
   const Control application_row{
       "other applications' row",
       [&] {
-        app->Header->Language_Text["More_Applications_List"] = nlohmann::json::array(
+        app->Data->Language_Text["More_Applications_List"] = nlohmann::json::array(
             {{{"Name", "First"}, {"Icon", 45}, {"Apple", "111111111"}, {"Android", "com.example.first"}}});
         Open_Menu_View("More_Applications");
         services.clear();

@@ -82,7 +82,7 @@ TEST_F(Toolkit, TheRegistryHoldsEveryWindowMostRecentlyOpenedFirstAndLaysOutThos
   front.Opened();
   EXPECT_EQ(windows.Front_To_Back()[0], &front);
   EXPECT_EQ(windows.Front_To_Back()[1], &back);
-  windows.Lay_Out_Every_Window({"Landscape"});
+  windows.Lay_Out_Every_Window({stage::Orientation::landscape_left});
   // Back to front, and only those on screen.
   EXPECT_EQ(laid_out, (std::vector<std::string>{"Back", "Front"}));
   front.Closing();
