@@ -17,9 +17,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const auto place = fuzz::Place_From(in.ConsumeIntegralInRange<int>(0, 11));
   const auto write_limit = in.ConsumeIntegralInRange<rlim_t>(0, 2048);
   const std::string bytes = in.ConsumeRemainingBytesAsString();
-  const auto folder = fuzz::Fresh_Folder("saved");
-  stage::storage storage(folder);
-  velmora::Save_Me store(storage);
+  // One folder and store for the run, emptied for every input: the store keeps nothing
+  // of a document between calls.
+  static const auto folder = fuzz::Fresh_Folder("saved");
+  static stage::storage storage(folder);
+  static velmora::Save_Me store(storage);
+  fuzz::Fresh_Folder("saved");
   const auto file = folder / "Saved_Calculations.json";
   const bool regular = fuzz::Put_In_Place(file, place, bytes);
   const auto type_before = fuzz::Type_Of(file);
@@ -44,8 +47,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   if (loaded.Unreadable && loaded.Ok) FUZZ_CHECK(!loaded.Kept_As.empty());
   // Nothing that stood there is lost without a copy (an empty list is no document yet).
-  const bool empty_list = nlohmann::json::parse(bytes, nullptr, false) == nlohmann::json::array();
-  if (regular && fuzz::Holds_Something(bytes) && !empty_list && fuzz::Read_File(file) != bytes)
+  const auto empty_list = [&] { return nlohmann::json::parse(bytes, nullptr, false) == nlohmann::json::array(); };
+  if (regular && fuzz::Holds_Something(bytes) && fuzz::Read_File(file) != bytes && !empty_list())
     FUZZ_CHECK(!loaded.Kept_As.empty() && storage.read(loaded.Kept_As) == bytes);
   if (!regular)
     FUZZ_CHECK(fuzz::Type_Of(file) == type_before ||

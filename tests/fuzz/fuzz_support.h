@@ -3,6 +3,8 @@
 // the run loudly, and the whole application on a manual clock for the targets that
 // drive its windows.
 
+#include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -55,17 +57,37 @@ inline const std::filesystem::path& Scratch_Folder() {
   return folder;
 }
 
-// Empties a folder of the scratch folder, creating it when needed.
+// Empties a folder of the scratch folder, creating it when needed. What an input left
+// there is removed entry by entry: the folder itself stays, which spares a removal and a
+// creation at every input.
 inline std::filesystem::path Fresh_Folder(const std::string& name) {
-  const auto path = Scratch_Folder() / name;
+  auto path = Scratch_Folder() / name;
+  DIR* dir = ::opendir(path.c_str());
+  if (!dir) {
+    std::filesystem::create_directories(path);
+    return path;
+  }
+  std::vector<std::string> folders;
+  while (const dirent* entry = ::readdir(dir)) {
+    const std::string_view entry_name = entry->d_name;
+    if (entry_name == "." || entry_name == "..") continue;
+    if (::unlinkat(::dirfd(dir), entry->d_name, 0) != 0) folders.emplace_back(entry_name);
+  }
+  ::closedir(dir);
   std::error_code ec;
-  std::filesystem::remove_all(path, ec);
-  std::filesystem::create_directories(path);
+  for (const auto& folder : folders) std::filesystem::remove_all(path / folder, ec);
   return path;
 }
 
 inline void Write_File(const std::filesystem::path& path, std::string_view bytes) {
-  std::ofstream(path, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  if (fd < 0) return;
+  for (size_t done = 0; done < bytes.size();) {
+    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n <= 0) break;
+    done += static_cast<size_t>(n);
+  }
+  ::close(fd);
 }
 
 // What an input puts in a document's place: its bytes as a file, something that is no
@@ -98,10 +120,24 @@ inline bool Put_In_Place(const std::filesystem::path& file, Place place, std::st
 
 // The whole content of a regular file, or nothing.
 inline std::optional<std::string> Read_File(const std::filesystem::path& path) {
-  std::error_code ec;
-  if (!std::filesystem::is_regular_file(std::filesystem::symlink_status(path, ec))) return std::nullopt;
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0) return std::nullopt;
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return std::nullopt;
+  }
+  std::string content(static_cast<size_t>(st.st_size), '\0');
+  size_t done = 0;
+  for (;;) {
+    if (done == content.size()) content.resize(done + 4096);  // grown since the stat
+    const ssize_t n = ::read(fd, content.data() + done, content.size() - done);
+    if (n <= 0) break;
+    done += static_cast<size_t>(n);
+  }
+  ::close(fd);
+  content.resize(done);
+  return content;
 }
 
 inline std::filesystem::file_type Type_Of(const std::filesystem::path& path) {

@@ -10,9 +10,20 @@ namespace {
 
 const std::string Prefix = "*** SAVE ME: ";
 
+// The byte scans below test every byte of a document against a few characters. In the
+// fuzzing build each test would report itself to the fuzzer, which learns nothing from
+// them that the JSON parser's own tests do not teach it, and the reports made these scans
+// the costliest part of reading a document there; they are left out of that
+// instrumentation (the sanitizers still check every access).
+#if defined(__clang__)
+#define VELMORA_PLAIN_SCAN __attribute__((no_sanitize("coverage"), noinline))
+#else
+#define VELMORA_PLAIN_SCAN
+#endif
+
 // Whether JSON text opens more lists and records at once than `limit`; brackets inside
 // strings do not count. A scan of the bytes, so that text too deep is never parsed.
-bool Nested_Deeper_Than(std::string_view text, int limit) {
+VELMORA_PLAIN_SCAN bool Nested_Deeper_Than(std::string_view text, int limit) {
   int depth = 0;
   bool in_string = false, escaped = false;
   for (const char c : text) {
@@ -64,7 +75,7 @@ void Save_Me::Print(const std::string& message) const {
 std::optional<nlohmann::json> Save_Me::Load_File(std::string_view Name) {
   const std::string file = File_Name_Of(Name);
   if (auto text = storage_.read(file)) {
-    Print(Prefix + "File " + file + " has successfully loaded.");
+    if (Save_File_Debug) Print(Prefix + "File " + file + " has successfully loaded.");
     if (Nested_Deeper_Than(std::string_view(*text), Deepest_Nesting)) return std::nullopt;
     // The parser stops at a NUL byte, which no document written holds: what follows it
     // would be dropped unseen at the next save.
@@ -94,9 +105,12 @@ bool Save_Me::Save_File(std::string_view Name, const nlohmann::json& Value) {
     return false;
   }
   const std::string text = Document_Text(Value);
-  const bool existed = storage_.exists(file);
-  if (!existed) Print(Prefix + "File " + file + " does not exist. Attempting to create file...");
+  // Whether there was a file tells only the progress messages apart; without them the
+  // look is spared.
+  const bool existed = Save_File_Debug && storage_.exists(file);
+  if (Save_File_Debug && !existed) Print(Prefix + "File " + file + " does not exist. Attempting to create file...");
   const bool saved = storage_.replace(file, text);
+  if (!Save_File_Debug) return saved;
   if (existed) {
     Print(saved ? Prefix + "File " + file + " has been successfully saved!"
                 : Prefix + "File " + file + " could not be saved! The previous content is kept.");
@@ -198,7 +212,7 @@ bool Save_Me::Holds_Something(std::string_view Name) const {
   return !text || text->find_first_not_of(" \t\r\n") != std::string::npos;
 }
 
-std::string Layout_Document_Text(std::string_view compact_json) {
+VELMORA_PLAIN_SCAN std::string Layout_Document_Text(std::string_view compact_json) {
   std::string out;
   out.reserve(compact_json.size() + compact_json.size() / 2);
   bool in_string = false;

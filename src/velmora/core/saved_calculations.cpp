@@ -203,12 +203,14 @@ Saved_Calculations::Loaded Saved_Calculations::Load(Save_Me& store) {
       slot = nlohmann::json::array();
       continue;
     }
-    nlohmann::json kept = nlohmann::json::array();
-    for (auto& entry : slot) {
-      if (Valid_Entry(entry) && !(rescued && Spoiled(entry))) kept.push_back(std::move(entry));
-      else dropped = true;
-    }
-    slot = std::move(kept);
+    // Filtered in place: most slots are empty or whole, and a fresh array for each of
+    // the 200 would be made and dropped at every reading.
+    auto& entries = *slot.get_ptr<nlohmann::json::array_t*>();
+    const auto end = std::remove_if(entries.begin(), entries.end(), [&](const nlohmann::json& entry) {
+      return !Valid_Entry(entry) || (rescued && Spoiled(entry));
+    });
+    dropped = dropped || end != entries.end();
+    entries.erase(end, entries.end());
   }
   if (dropped && !fresh) {
     keep_aside();

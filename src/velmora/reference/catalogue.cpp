@@ -408,7 +408,7 @@ Option_List Build_Option_List(const Calculation_Definition& calculation, int inp
   const auto& input = calculation.Inputs[static_cast<size_t>(input_index)];
   if (input.Kind != Input_Kind::List) return list;
   // Choices with identities of their own come from the editions' data.
-  const auto choices = Edition_Choices(input.List_Name, tables.Edition);
+  const auto choices = Edition_Choices(input.List_Name, tables.Edition, texts);
   if (!choices.empty()) {
     for (const auto& choice : choices) list.push_back({choice.Caption, choice.Id, false});
   } else {
@@ -473,10 +473,10 @@ Results_Array Translated_Values(const Calculation_Definition& calculation, const
 }
 
 std::string Shown_Value(const Calculation_Definition& calculation, size_t index, const Stored_Value& value,
-                        Code_Edition edition) {
+                        Code_Edition edition, const Text_Table& texts) {
   const std::string text = Stored_Text(value);
   if (index >= calculation.Inputs.size() || calculation.Inputs[index].Kind != Input_Kind::List) return text;
-  return Choice_Caption(calculation.Inputs[index].List_Name, text, edition);
+  return Choice_Caption(calculation.Inputs[index].List_Name, text, edition, texts);
 }
 
 std::vector<std::string> Option_Captions(const Option_List& list) {

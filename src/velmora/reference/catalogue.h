@@ -158,10 +158,10 @@ Results_Array Canonical_Values(const Calculation_Definition& calculation, const 
 Results_Array Translated_Values(const Calculation_Definition& calculation, const Results_Array& values,
                                 const Text_Table& texts, const std::vector<const Text_Table*>& others,
                                 Code_Edition edition);
-// How a stored value is shown in an edition: the caption of a choice's identity, else the
-// value's text.
+// How a stored value is shown in an edition: the caption of a choice's identity (its
+// labels in the language of `texts`), else the value's text.
 std::string Shown_Value(const Calculation_Definition& calculation, size_t index, const Stored_Value& value,
-                        Code_Edition edition);
+                        Code_Edition edition, const Text_Table& texts);
 
 // The default value of an input: "" (nothing chosen) for a selection, the default number
 // for an input field.

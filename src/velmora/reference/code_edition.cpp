@@ -1,5 +1,7 @@
 #include "velmora/reference/code_edition.h"
 
+#include <algorithm>
+#include <cctype>
 #include <charconv>
 
 namespace velmora {
@@ -95,12 +97,20 @@ std::string Code_Label(std::string_view id, Code_Edition edition) {
   return label.is_string() ? label.get<std::string>() : std::string();
 }
 
+std::string Code_Label(std::string_view id, Code_Edition edition, const Text_Table& texts) {
+  return Localized_Label(Code_Label(id, edition), texts);
+}
+
 std::string Citation(std::string_view id, Code_Edition edition) {
   const std::string label = Code_Label(id, edition);
   return label.empty() ? Code_Edition_Name(edition) : label + ", " + Code_Edition_Name(edition);
 }
 
-std::string With_Labels(std::string_view text, Code_Edition edition) {
+namespace {
+
+bool Is_Letter(char c) { return std::isalpha(static_cast<unsigned char>(c)) != 0; }
+
+std::string Filled_In(std::string_view text, Code_Edition edition, const Text_Table* texts) {
   std::string out;
   out.reserve(text.size());
   size_t at = 0;
@@ -110,7 +120,9 @@ std::string With_Labels(std::string_view text, Code_Edition edition) {
     const size_t close = text.find('}', open);
     if (close == std::string_view::npos) break;
     const std::string_view id = text.substr(open + 1, close - open - 1);
-    std::string replacement = id == "edition" ? Code_Edition_Name(edition) : Code_Label(id, edition);
+    std::string replacement = id == "edition" ? Code_Edition_Name(edition)
+                              : texts         ? Code_Label(id, edition, *texts)
+                                              : Code_Label(id, edition);
     out.append(text.substr(at, open - at));
     if (replacement.empty()) out.append(text.substr(open, close - open + 1));
     else out += replacement;
@@ -120,15 +132,59 @@ std::string With_Labels(std::string_view text, Code_Edition edition) {
   return out;
 }
 
+}  // namespace
+
+std::string With_Labels(std::string_view text, Code_Edition edition) { return Filled_In(text, edition, nullptr); }
+
+std::string With_Labels(std::string_view text, Code_Edition edition, const Text_Table& texts) {
+  return Filled_In(text, edition, &texts);
+}
+
+std::string Localized_Label(std::string_view label, const Text_Table& texts) {
+  const auto section = texts.find("Code_Labels");
+  if (section == texts.end() || !section->is_object() || section->empty()) return std::string(label);
+  // Longest words first, so that "Informational Note No." is taken whole before "Note".
+  std::vector<std::pair<std::string_view, const nlohmann::json*>> words;
+  for (auto it = section->begin(); it != section->end(); ++it)
+    if (it->is_string() && !it.key().empty()) words.emplace_back(it.key(), &*it);
+  std::stable_sort(words.begin(), words.end(),
+                   [](const auto& a, const auto& b) { return a.first.size() > b.first.size(); });
+  std::string out;
+  out.reserve(label.size());
+  for (size_t at = 0; at < label.size();) {
+    // Words are looked for where a word starts, and taken whole: "to" never inside "top".
+    const bool starts_word = Is_Letter(label[at]) && (at == 0 || !Is_Letter(label[at - 1]));
+    bool replaced = false;
+    if (starts_word)
+      for (const auto& [word, translation] : words) {
+        if (label.substr(at, word.size()) != word) continue;
+        const size_t end = at + word.size();
+        if (Is_Letter(word.back()) && end < label.size() && Is_Letter(label[end])) continue;
+        out += translation->get_ref<const std::string&>();
+        at = end;
+        replaced = true;
+        break;
+      }
+    if (replaced) continue;
+    // The rest of the word (or the one character) as it is.
+    size_t end = at + 1;
+    if (Is_Letter(label[at]))
+      while (end < label.size() && Is_Letter(label[end])) ++end;
+    out.append(label.substr(at, end - at));
+    at = end;
+  }
+  return out;
+}
+
 std::string Edition_Text(const Text_Table& texts, std::string_view section, std::string_view key,
                          Code_Edition edition) {
   for (auto it = Code_Editions.rbegin(); it != Code_Editions.rend(); ++it) {
     if (Year(*it) > Year(edition)) continue;
     const std::string edition_key = std::string(key) + "@" + std::to_string(Year(*it));
     const auto& node = Text_Node(texts, {section, std::string_view(edition_key)});
-    if (node.is_string()) return With_Labels(node.get<std::string>(), edition);
+    if (node.is_string()) return With_Labels(node.get<std::string>(), edition, texts);
   }
-  return With_Labels(Text(texts, section, key), edition);
+  return With_Labels(Text(texts, section, key), edition, texts);
 }
 
 namespace {
@@ -140,11 +196,11 @@ const nlohmann::json& List_Data(std::string_view list_name) {
   return it != lists.end() && it->is_array() ? *it : Null();
 }
 
-std::string Caption_Of(const nlohmann::json& choice, Code_Edition edition) {
+std::string Caption_Of(const nlohmann::json& choice, Code_Edition edition, const Text_Table* texts = nullptr) {
   const auto found = choice.find("caption");
   if (found == choice.end()) return {};
   const auto& caption = In_Edition(*found, edition);
-  return caption.is_string() ? With_Labels(caption.get<std::string>(), edition) : std::string();
+  return caption.is_string() ? Filled_In(caption.get<std::string>(), edition, texts) : std::string();
 }
 
 }  // namespace
@@ -153,6 +209,14 @@ std::vector<Edition_Choice> Edition_Choices(std::string_view list_name, Code_Edi
   std::vector<Edition_Choice> choices;
   for (const auto& choice : List_Data(list_name))
     choices.push_back({choice.value("id", std::string()), Caption_Of(choice, edition)});
+  return choices;
+}
+
+std::vector<Edition_Choice> Edition_Choices(std::string_view list_name, Code_Edition edition,
+                                            const Text_Table& texts) {
+  std::vector<Edition_Choice> choices;
+  for (const auto& choice : List_Data(list_name))
+    choices.push_back({choice.value("id", std::string()), Caption_Of(choice, edition, &texts)});
   return choices;
 }
 
@@ -172,6 +236,13 @@ std::string Canonical_Choice(std::string_view list_name, std::string_view value)
 std::string Choice_Caption(std::string_view list_name, std::string_view value, Code_Edition edition) {
   for (const auto& choice : List_Data(list_name))
     if (choice.value("id", std::string()) == value) return Caption_Of(choice, edition);
+  return std::string(value);
+}
+
+std::string Choice_Caption(std::string_view list_name, std::string_view value, Code_Edition edition,
+                           const Text_Table& texts) {
+  for (const auto& choice : List_Data(list_name))
+    if (choice.value("id", std::string()) == value) return Caption_Of(choice, edition, &texts);
   return std::string(value);
 }
 

@@ -46,11 +46,22 @@ const nlohmann::json& In_Edition(const nlohmann::json& value, Code_Edition editi
 
 // The label of a table or section in an edition ("Table 310.16"); "" for an unknown id.
 std::string Code_Label(std::string_view id, Code_Edition edition);
+// The same label in the words of a language ("Tabla 310.16"; see Localized_Label).
+std::string Code_Label(std::string_view id, Code_Edition edition, const Text_Table& texts);
 // The label followed by the edition: "Table 310.16, NEC 2023".
 std::string Citation(std::string_view id, Code_Edition edition);
 // A text with every "{id}" of a known label replaced by that label in the edition and
 // "{edition}" by the edition's name; braces around anything else stay as they are.
 std::string With_Labels(std::string_view text, Code_Edition edition);
+// The same with the labels in the words of a language.
+std::string With_Labels(std::string_view text, Code_Edition edition, const Text_Table& texts);
+
+// A label (or a list of them) as a language writes it: the words of the code's headings
+// ("Table", "Chapter", "Exception No.", "and" ...) are looked up in the text table's
+// section Code_Labels, whose keys are the English words; section numbers, letters and
+// "NEC 2023" stay as the code prints them. A word the section lacks stays as it is, so
+// the English table, whose words are their own keys, leaves every label unchanged.
+std::string Localized_Label(std::string_view label, const Text_Table& texts);
 
 // A text of the text table as it reads in an edition: the entry "<key>@<year>" of the
 // latest year not after the edition when the table has one, else "<key>", with its
@@ -65,13 +76,18 @@ struct Edition_Choice {
   std::string Id;
   std::string Caption;  // in the edition asked for
 };
-// The choices of such a list, in order; empty for a list without identities.
+// The choices of such a list, in order; empty for a list without identities. With a
+// text table, the labels in their captions are in its language.
 std::vector<Edition_Choice> Edition_Choices(std::string_view list_name, Code_Edition edition);
+std::vector<Edition_Choice> Edition_Choices(std::string_view list_name, Code_Edition edition,
+                                            const Text_Table& texts);
 // The identity a stored value stands for: an identity itself, or the caption of the
 // choice in any edition, or a caption the choice was saved under before it had an
 // identity. Any other value is returned as it is.
 std::string Canonical_Choice(std::string_view list_name, std::string_view value);
 // The caption of an identity in an edition; the value itself when it is none.
 std::string Choice_Caption(std::string_view list_name, std::string_view value, Code_Edition edition);
+std::string Choice_Caption(std::string_view list_name, std::string_view value, Code_Edition edition,
+                           const Text_Table& texts);
 
 }  // namespace velmora

@@ -30,19 +30,20 @@ class Results_Builder {
   // The stored value as text: for a choice with an identity, the identity.
   std::string Caption(size_t index) const { return Stored_Text(Value(index)); }
   // The value as the edition shows it.
-  std::string Shown(size_t index) const { return Shown_Value(calculation_, index, Value(index), edition_); }
+  std::string Shown(size_t index) const { return Shown_Value(calculation_, index, Value(index), edition_, texts_); }
   std::string Velmora_Text(std::string_view key) const { return Edition_Text(texts_, "Velmora", key, edition_); }
   Code_Edition Edition() const { return edition_; }
-  // "Table 310.16, NEC 2023"; several labels are joined by "and".
+  // "Table 310.16, NEC 2023"; several labels are joined by "and". Both in the words of
+  // the language ("Tabla 310.16, NEC 2023").
   std::string Cite(std::initializer_list<std::string_view> ids) const {
     return Cite(std::vector<std::string_view>(ids));
   }
   std::string Cite(const std::vector<std::string_view>& ids) const {
     std::string labels;
     for (const auto id : ids) {
-      const std::string label = Code_Label(id, edition_);
+      const std::string label = Code_Label(id, edition_, texts_);
       if (label.empty()) continue;
-      labels += (labels.empty() ? "" : " and ") + label;
+      labels += (labels.empty() ? "" : " " + Localized_Label("and", texts_) + " ") + label;
     }
     return labels.empty() ? Code_Edition_Name(edition_) : labels + ", " + Code_Edition_Name(edition_);
   }
@@ -403,7 +404,7 @@ Calculation_Results Conductor_Ampacity_Results(Results_Builder& out, const Refer
   out.Input_Line(Temperature, out.Caption(Temperature) + units.Temperature_Symbol);
   out.Input_Line(Conductors, Stored_Formatted(out.Value(Conductors)));
   out.Input_Line(Sets, sets);
-  out.Input_Line(Rooftop, Is_Empty(out.Value(Rooftop)) ? Choice_Caption("Rooftop_List", "Not on a roof", out.Edition())
+  out.Input_Line(Rooftop, Is_Empty(out.Value(Rooftop)) ? Choice_Caption("Rooftop_List", "Not on a roof", out.Edition(), texts)
                                                        : out.Shown(Rooftop));
   return out.Finish();
 }
@@ -632,7 +633,7 @@ Calculation_Results Ampacity_Table_Results(Results_Builder& out, const Reference
             value = Number_Text(row.Value);
             break;
           }
-      out.Line(Choice_Caption("Conductor_Rating_List", Conductor_Rating_Ids[c], out.Edition()) + ": " + value + amps);
+      out.Line(Choice_Caption("Conductor_Rating_List", Conductor_Rating_Ids[c], out.Edition(), texts) + ": " + value + amps);
     }
   };
   out.Line("");
@@ -818,8 +819,9 @@ Calculation_Results Motor_Branch_Results(Results_Builder& out, const Reference_T
   out.Keyed_Line("Results_Message_Line_38", next, {"motor_next_size", "standard_ratings"});
   if (*nameplate > 0)
     out.Keyed_Line("Results_Message_Line_39",
-                   Number_Text(Rounded(*nameplate * overload_percent / 100, 2)) + " A (" +
-                       Number_Text(overload_percent) + "% of " + Number_Text(*nameplate) + " A)",
+                   Text_With(out.Velmora_Text("Motor_Branch_Overload_Of_Nameplate"),
+                             {Number_Text(Rounded(*nameplate * overload_percent / 100, 2)),
+                              Number_Text(overload_percent), Number_Text(*nameplate)}),
                    {"overload"});
   else
     out.Keyed_Line("Results_Message_Line_39",

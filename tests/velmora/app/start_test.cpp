@@ -1,4 +1,6 @@
 // The application from launch to the home scene, driven headless on the manual clock.
+#include <unistd.h>
+
 #include <fstream>
 
 #include <gtest/gtest.h>
@@ -17,8 +19,11 @@ namespace {
 class StartTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    // Of this process too: the plain and the sanitizer builds (and other checkouts) run
+    // the same tests at the same time.
     documents = fs::temp_directory_path() /
-                ("velmora-start-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+                ("velmora-start-" + std::to_string(::getpid()) + "-" +
+                 std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     fs::remove_all(documents);
     fs::create_directories(documents);
   }

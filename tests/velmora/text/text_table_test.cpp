@@ -1,5 +1,7 @@
 #include "velmora/text/text_table.h"
 
+#include <unistd.h>
+
 #include <fstream>
 
 #include <gtest/gtest.h>
@@ -9,7 +11,7 @@ namespace fs = std::filesystem;
 class TextTableTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    folder = fs::temp_directory_path() / ("velmora-text-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+    folder = fs::temp_directory_path() / ("velmora-text-" + std::to_string(::getpid()) + "-" +
                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(folder);
     fs::create_directories(folder / "Lang");

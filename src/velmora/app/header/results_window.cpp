@@ -20,6 +20,10 @@ constexpr float Button_Lift = 25;     // the buttons' centres above the screen b
 constexpr float Area_Margin = 5;      // between the area and the strip, and the body's sides
 constexpr float Area_Above_Buttons = 25;
 constexpr float Title_Size = 18;
+// The title's type gets smaller while it does not fit on one line, down to the first
+// size; past that it takes two lines, from that size down to the second.
+constexpr float Title_One_Line_Smallest = 14;
+constexpr float Title_Two_Lines_Smallest = 11;
 // Type sizes where the theme names none; the sunlight theme sets larger ones.
 constexpr float Answer_Size = 17;
 constexpr float Working_Size = 12;
@@ -88,16 +92,34 @@ struct Results_Window_State : header_windows::Sliding_Window {
     strip->fill = Theme_Color(a, "Results_Window_Header_Color");
     strip->on_touch = [](const stage::Touch_Event&) { return true; };
 
-    // Larger with the user's text size as far as the strip holds the whole title.
-    const float title_size =
-        Fitted_Size(a, Bold_Font(a), Title_Size, request.Header_Text, body_width - 20, strip_height - 6);
-    auto title = stage.new_text(pieces,
-                                a.Functions->Truncate_String({.Text = request.Header_Text,
-                                                              .Width = body_width - 20,
-                                                              .Font_Name = Bold_Font(a),
-                                                              .Font_Size = title_size}),
-                                centre_x, body_top + strip_height / 2, Bold_Font(a), title_size, 0,
-                                stage::Text_Align::center);
+    // Larger with the user's text size as far as the strip holds the whole title. Long
+    // titles (many are in Spanish on a phone held upright) are set smaller, then on two
+    // lines, and shortened only when even those cannot hold them.
+    const float title_room = body_width - 20;
+    auto& fonts = stage.fonts();
+    float title_size = Fitted_Size(a, Bold_Font(a), Title_Size, request.Header_Text, title_room, strip_height - 6);
+    float title_wrap = 0;
+    while (title_size > Title_One_Line_Smallest &&
+           fonts.measure(Bold_Font(a), title_size, request.Header_Text) > title_room)
+      --title_size;
+    std::string title_text = request.Header_Text;
+    if (fonts.measure(Bold_Font(a), title_size, title_text) > title_room) {
+      auto two_lines = [&](float size) {
+        const auto layout = fonts.layout(Bold_Font(a), size, title_text, title_room);
+        return layout.lines.size() <= 2 && layout.height <= strip_height;
+      };
+      float size = title_size;
+      while (size > Title_Two_Lines_Smallest && !two_lines(size)) --size;
+      if (two_lines(size)) {
+        title_size = size;
+        title_wrap = title_room;
+      } else {
+        title_text = a.Functions->Truncate_String(
+            {.Text = title_text, .Width = title_room, .Font_Name = Bold_Font(a), .Font_Size = title_size});
+      }
+    }
+    auto title = stage.new_text(pieces, title_text, centre_x, body_top + strip_height / 2, Bold_Font(a), title_size,
+                                title_wrap, stage::Text_Align::center);
     title->name = "Results_Window_Title";
     title->color = Theme_Color(a, "Results_Window_Header_Caption_Color");
 

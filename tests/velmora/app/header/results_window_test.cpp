@@ -296,20 +296,46 @@ TEST_F(Results_Window, WithAShareSheetEmailBecomesShareAndMailIsTheFallback) {
   EXPECT_TRUE(services.calls_of(Kind::share_text).empty());
 }
 
-TEST_F(Results_Window, ALongTitleIsTruncatedToTheStripButMailedWhole) {
-  const std::string title = "Insulated Conductor Area And Conduit Fill Percentages Results";
-  H().Show_Results_Window({.Header_Text = title, .Results_Text = "a\nb"});
-  stage.advance(500);
-  auto* shown = Find_As<stage::Text>("Results_Window_Title");
-  const float strip = Find("Results_Window_Header")->content_bounds().w;
-  ASSERT_NE(shown->text(), title);
-  EXPECT_TRUE(shown->text().ends_with("..."));
-  EXPECT_LE(shown->width(), strip - 20);
-  Tap(*Button("Email"));
-  const auto mails = services.calls_of(stage::Service_Call::Kind::show_mail);
-  ASSERT_EQ(mails.size(), 1u);
-  EXPECT_EQ(mails.front().mail.subject, title);
-  EXPECT_EQ(mails.front().mail.body, "a<br>b");
+TEST_F(Results_Window, ALongTitleIsSetSmallerThenOnTwoLinesThenShortenedButMailedWhole) {
+  struct Case {
+    std::string title;
+    size_t lines;     // as shown
+    bool shortened;   // ends in "..."
+    float largest;    // the type is at most this large
+  };
+  const Case cases[] = {
+      {"Conductor Ampacity Results", 1, false, 18},
+      {"Circuito ramal de motor Resultados", 1, false, 17},
+      {"Insulated Conductor Area And Conduit Fill Percentages Results", 2, false, 14},
+      {"Insulated Conductor Area And Conduit Fill Percentages With Every Derating Factor And Each Termination "
+       "Rating Results",
+       1, true, 14},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.title);
+    Start(stage::Orientation::portrait);
+    services.clear();
+    H().Show_Results_Window({.Header_Text = c.title, .Results_Text = "a\nb"});
+    stage.advance(500);
+    auto* shown = Find_As<stage::Text>("Results_Window_Title");
+    ASSERT_NE(shown, nullptr);
+    const auto strip = Find("Results_Window_Header")->content_bounds();
+    const auto& layout = shown->layout();
+    EXPECT_EQ(layout.lines.size(), c.lines);
+    EXPECT_EQ(shown->text() == c.title, !c.shortened);
+    EXPECT_EQ(shown->text().ends_with("..."), c.shortened);
+    EXPECT_LE(shown->font_size(), c.largest);
+    EXPECT_GE(shown->font_size(), 11);
+    // Within a fraction of a unit: a shortened line is measured as a prefix, then laid out.
+    for (const auto& line : layout.lines) EXPECT_LE(line.width, strip.w - 20 + 0.5f) << line.text;
+    EXPECT_LE(layout.height, strip.h);
+    EXPECT_NEAR(shown->y, strip.y + strip.h / 2, Near);
+    Tap(*Button("Email"));
+    const auto mails = services.calls_of(stage::Service_Call::Kind::show_mail);
+    ASSERT_EQ(mails.size(), 1u);
+    EXPECT_EQ(mails.front().mail.subject, c.title);
+    EXPECT_EQ(mails.front().mail.body, "a<br>b");
+  }
 }
 
 TEST_F(Results_Window, SaveOpensTheSaveWindowWhichStoresTheInputsAndTheResultsStayOpen) {
