@@ -30,10 +30,11 @@ describe('The text size in a browser held as a phone', () => {
     await server?.close();
   });
 
+  // A name short enough to stay on one line (longer ones wrap before their star).
   test('Largest doubles the home list\'s names, is stored, and holds at the next visit', async () => {
     await tapText(page, 'Accept');
     await tapText(page, 'OK');
-    const standard = await waitForText(page, 'Conductor Ampacity');
+    const standard = await waitForText(page, 'Circular Mils');
 
     await tapMenu(page);
     await tapText(page, 'Settings');
@@ -50,14 +51,14 @@ describe('The text size in a browser held as a phone', () => {
 
     await tapMenu(page);
     await waitFor(page, (s) => !s.flags.Main_Menu_Active && !s.flags.Main_Menu_Transition, 'the menu to close');
-    const largest = await waitForText(page, 'Conductor Ampacity');
+    const largest = await waitForText(page, 'Circular Mils');
     await page.screenshot({path: path.join(shots, 'home-portrait.png')});
     assert.ok(largest.h > 1.9 * standard.h && largest.h < 2.1 * standard.h,
               `the name is ${largest.h} high at the largest size, ${standard.h} at the standard size`);
 
     await page.reload();
     await page.waitForFunction(() => window.velmora && window.velmora.firstFrameAt !== null, null, {timeout: 20000});
-    const again = await waitForText(page, 'Conductor Ampacity');
+    const again = await waitForText(page, 'Circular Mils');
     assert.equal(again.h, largest.h);
     assert.deepEqual(page.errors, []);
   });
