@@ -10,8 +10,9 @@
 //     to the same entry was announced;
 //   - nothing is on disk that the saver did not announce ("I"): no entry comes back
 //     that was deleted, no value appears that was never written;
-//   - the temporary files a kill leaves are left where they are, and are gone once the
-//     next start has saved: the store's own clean-up at start removes them.
+//   - the temporary files a kill leaves are left where they are, with one more put in
+//     place as a cut replacement would be, and all are gone once the next start has
+//     saved: the store's own clean-up at start removes them.
 // Timing only chooses the kill moments; every check holds whatever they are. Exit code
 // 0 when every check held, 1 otherwise.
 
@@ -77,7 +78,7 @@ class Driver {
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     std::printf(
         "crash-safety: %ld kills, %ld saves reported done and found on disk, %ld reported failed, "
-        "%ld kills during a save, %ld temporary files left by kills (%ld removed by the next start), largest "
+        "%ld kills during a save, %ld temporary files left by kills (%ld, with the one put in place after each kill, removed by the next start), largest "
         "document %zu bytes, %.1f s, %ld faults\n",
         f_.kills, f_.settled, f_.failed, f_.cut_mid_save, f_.temporary_files, f_.cleaned_at_start, f_.largest_document,
         seconds, f_.faults);
@@ -264,6 +265,11 @@ class Driver {
       }
       if (name != "User_Settings.json" && name != "Saved_Calculations.json") Fault("unexpected file " + name);
     }
+    // A kill leaves a cut replacement only when it lands inside one: one more is put in
+    // place after every kill, so that every start's clean-up is put to the test.
+    const std::string planted = std::string(stage::storage::temporary_prefix) + "planted-" + std::to_string(f_.kills);
+    std::ofstream(o_.documents / planted) << "[[{\"Name\": \"cut";
+    left_by_kill_.push_back(planted);
 
     // Saved calculations: every entry on disk is expected, every expected one is there.
     std::map<std::string, json> on_disk;
