@@ -38,8 +38,7 @@ void Header::Load() {
 
   // The home scene half a second after start.
   app.Stage.timer(stage::Ref<stage::Object>(app.Header_Group), 500, [this] {
-    app.Functions->Reset_Current_Scene_Orientation_Handler();
-    app.Scenes->go_to(App::Home_Scene_Name, {.effect = stage::Scene_Effect::fade, .time = 500});
+    app.Functions->Change_Scene(App::Home_Scene_Name, {.effect = stage::Scene_Effect::fade, .time = 500});
   });
 
   // The terms until they are accepted.

@@ -542,7 +542,6 @@ bool Secondary_Window_State::Restore_Settings(Header& h) {
   };
   h.Refresh_Settings_Values();
   // The scene is drawn anew with the restored settings; the menu stays open over it.
-  a.Functions->Reset_Current_Scene_Orientation_Handler();
   a.Functions->Reload_Current_Scene();
   return stored;
 }

@@ -273,7 +273,6 @@ void Settings_Selection_State::Save() {
     const bool stored = Apply(request.List[index], index);
     App& a = app();
     // The scene is drawn anew with what has changed.
-    a.Functions->Reset_Current_Scene_Orientation_Handler();
     a.Functions->Reload_Current_Scene();
     save_failed = !stored;
   }

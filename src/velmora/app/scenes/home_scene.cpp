@@ -17,8 +17,6 @@ namespace {
 class Home_Scene final : public stage::Scene {
  public:
   explicit Home_Scene(App& app) : app_(app) {
-    // Each entry loads the scene afresh.
-    app_.Functions->Reset_Current_Scene_Orientation_Handler();
     app_.Scenes->set_variable("Home_Selection", false);
   }
 
@@ -40,10 +38,10 @@ class Home_Scene final : public stage::Scene {
     logo_->alpha = static_cast<float>(app_.Properties->Colors.Alpha("Calculation_Logo_Alpha", 0.2));
     app_.Header->Set_Header_Text({title_});
 
-    app_.Functions->Current_Scene_Orientation_Handler = [this](const Orientation_Request& request) {
+    app_.Functions->Current_Scene_Orientation_Handler.Install(view_, [this](const Orientation_Request& request) {
       Layout(request);
       return true;
-    };
+    });
     Layout({app_.Functions->Current_Orientation});
 
     auto& header = *app_.Header;

@@ -82,12 +82,11 @@ void Choose(const std::shared_ptr<Window_State>& state, const std::string& name,
   }
   if (auto* field = state->search.get(); field && app.Stage.text_focus() == field) app.Stage.set_text_focus(nullptr);
   app.Header->Scene_Selection_Life.Request_Close([&app, request, name] {
-    app.Functions->Reset_Current_Scene_Orientation_Handler();
     app.Scenes->set_variable("Calculation_Name", name);
     app.Scenes->set_variable("Calculation_Image", static_cast<double>(request.Image));
     if (app.Functions->Current_Orientation == "Landscape")
       if (auto* v = app.Scenes->view(App::Home_Scene_Name)) v->alpha = 0.1f;
-    app.Scenes->go_to("Scripts." + request.File_Name,
+    app.Functions->Change_Scene("Scripts." + request.File_Name,
                       {.effect = stage::Scene_Effect::slide_up,
                        .time = 250,
                        .params = {{"Name", name},

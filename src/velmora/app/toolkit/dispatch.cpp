@@ -76,7 +76,6 @@ void Functions::Back_Key_Handler() {
     case Back_Action::Close_Alert: return Alert_Life.Request_Close();
     case Back_Action::Close_Load_Window: return Load_Window_Life.Request_Close();
     case Back_Action::Return_Home:
-      Reset_Current_Scene_Orientation_Handler();
       Change_Scene(App::Home_Scene_Name, {.effect = stage::Scene_Effect::slide_right, .time = 350});
       return;
     case Back_Action::Ask_To_Exit: {

@@ -44,6 +44,39 @@ class User_Input;
 struct User_Input_Parameters;
 class Calculation_Button_Bar;
 
+// ------------------------------------------------------------------ owner-bound hooks
+
+// A hook that a scene or a control installs on the toolkit, bound to an owner display
+// object as Stage::timer(owner, ...) binds a timer: what was installed runs while the
+// owner is in the tree, and the default (nothing, true) once it has left. The last
+// owner to install wins. So what it runs may use what its owner keeps, and nobody puts
+// the default back by hand.
+template <class... Args>
+class Owned_Hook {
+ public:
+  using Function = std::function<bool(Args...)>;
+  void Install(stage::Ref<stage::Object> owner, Function function) {
+    owner_ = std::move(owner);
+    function_ = std::move(function);
+  }
+  // An owner's hook is in force: installed, and its owner on the stage.
+  bool Installed() const {
+    const stage::Object* owner = owner_.get();
+    return function_ && owner && owner->stage();
+  }
+  // What the owner installed stops here, the owner staying (a scene being left).
+  void Clear() { *this = {}; }
+  bool operator()(Args... args) const {
+    if (!Installed()) return true;
+    auto function = function_;  // what runs may install another
+    return function(args...);
+  }
+
+ private:
+  stage::Ref<stage::Object> owner_;
+  Function function_;
+};
+
 // ------------------------------------------------------------------ hooks' records
 
 struct Load_Calculation_Request {
@@ -332,32 +365,23 @@ class Functions {
   const Window_Flag Load_Calculation_Window_Active{Load_Window_Life, Window_Flag::Kind::Active}, Load_Calculation_Window_Transition{Load_Window_Life, Window_Flag::Kind::Transition};
   bool Calculation_Button_Bar_Transition = false;
 
-  // Hooks: each does nothing and returns true until its owner installs its own.
-  using Hook = std::function<bool()>;
-  using Orientation_Hook = std::function<bool(const Orientation_Request&)>;
-  using Load_Hook = std::function<bool(const Load_Calculation_Request&)>;
+  // Hooks: each does nothing and returns true until an owner installs its own, and again
+  // once that owner has left the tree.
+  using Hook = Owned_Hook<>;
+  using Orientation_Hook = Owned_Hook<const Orientation_Request&>;
+  using Load_Hook = Owned_Hook<const Load_Calculation_Request&>;
   Hook Clear_Fields_Function;
   Hook Results_Button_Function;
   Load_Hook Load_Calculation_Function;
   Orientation_Hook Current_Scene_Orientation_Handler;
   Orientation_Hook Button_Bar_Orientation_Handler;
 
-  static bool Do_Nothing() { return true; }
-  static bool Do_Nothing_Orientation(const Orientation_Request&) { return true; }
-  static bool Do_Nothing_Load(const Load_Calculation_Request&) { return true; }
-
-  void Reset_Clear_Fields_Function() { Clear_Fields_Function = Do_Nothing; }
-  void Reset_Results_Button_Function() { Results_Button_Function = Do_Nothing; }
-  void Reset_Load_Calculation_Function() { Load_Calculation_Function = Do_Nothing_Load; }
-  void Reset_Current_Scene_Orientation_Handler() { Current_Scene_Orientation_Handler = Do_Nothing_Orientation; }
-  void Reset_Button_Bar_Orientation_Handler() { Button_Bar_Orientation_Handler = Do_Nothing_Orientation; }
-  void Reset_Hooks();
-
   // "Portrait" or "Landscape" for a device orientation ("Portrait" for lying flat).
   static std::string Orientation_Name(stage::Orientation orientation);
 
-  // Changes the scene the application's way: the leaving scene's layout handler is
-  // reset first, so a rotation during the change does not lay it out.
+  // Changes the scene the application's way: the scene being left stops answering
+  // rotations at once (its view stays in the tree while the change runs), so a rotation
+  // during the change does not lay it out.
   void Change_Scene(const std::string& name, stage::Scene_Change change = {});
 
   // --- building blocks ---

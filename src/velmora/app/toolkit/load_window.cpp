@@ -328,8 +328,7 @@ void Load_Window::Row_Touch(const stage::Row_Touch& touch) {
   // A unit other than the two written is unknown: the values load as saved, and the user is told.
   const auto unit = Saved_Calculations::Temperature_Unit(entry);
   const Load_Calculation_Request request{.Variables = Variables_Of(entry), .Temperature = unit.value_or("")};
-  auto load = f.Load_Calculation_Function;
-  if (load) load(request);
+  f.Load_Calculation_Function(request);
   f.Last_File_Name = Name_Of(entry);
   Close();
   if (!unit && f.app.Header)

@@ -252,7 +252,7 @@ void User_List::Choose_Row(size_t index) {
   window_->reference = caption;
   if (auto table = window_->table.lock()) table->reload_data();
   Close_Window();
-  if (Parameters.On_Complete) {
+  if (Parameters.On_Complete && On_Stage()) {
     auto done = Parameters.On_Complete;
     done();
   }
@@ -270,7 +270,7 @@ void User_List::Clear_Pressed() {
   window_->reference = selection_;
   if (auto table = window_->table.lock()) table->reload_data();
   Close_Window();
-  if (Parameters.Clear_On_Complete) {
+  if (Parameters.Clear_On_Complete && On_Stage()) {
     auto done = Parameters.Clear_On_Complete;
     done();
   }

@@ -212,10 +212,10 @@ class Restore : public Menu {
 TEST_F(Restore, SettingsGoBackToTheDefaultsAndTheSceneIsRebuiltASecondLater) {
   const auto before = Document();
   bool old_handler_ran = false;
-  F().Current_Scene_Orientation_Handler = [&](const velmora::Orientation_Request&) {
+  F().Current_Scene_Orientation_Handler.Install(Scene_Owner(), [&](const velmora::Orientation_Request&) {
     old_handler_ran = true;
     return true;
-  };
+  });
   Ask("Restore_Settings", "Restore Settings");
   Answer("Yes");
 

@@ -33,11 +33,11 @@ class Load_Window_Test : public Toolkit {
   void Prepare() {
     loads.clear();
     F().Load_Calculation_Reference_Data.Calculation_Number = Number;
-    F().Load_Calculation_Function = [this](const velmora::Load_Calculation_Request& r) {
+    F().Load_Calculation_Function.Install(Scene_Owner(), [this](const velmora::Load_Calculation_Request& r) {
       loads.push_back(r.Variables);
       units.push_back(r.Temperature);
       return true;
-    };
+    });
   }
 
   fs::path File() const { return documents / "Saved_Calculations.json"; }
