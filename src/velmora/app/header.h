@@ -106,21 +106,21 @@ class Header {
 
   // The windows the header holds, each with its two flags read from its state.
   Window Main_Menu_Life{app, window_name::Main_Menu};
-  const Window_Flag Main_Menu_Active{Main_Menu_Life, Window_Flag::Kind::Active}, Main_Menu_Transition{Main_Menu_Life, Window_Flag::Kind::Transition};
+  const Window_Flag Main_Menu_Active{app, window_name::Main_Menu, Window_Flag::Kind::Active}, Main_Menu_Transition{app, window_name::Main_Menu, Window_Flag::Kind::Transition};
   Window Secondary_Window_Life{app, window_name::Secondary_Window};
-  const Window_Flag Main_Menu_Secondary_Window_Active{Secondary_Window_Life, Window_Flag::Kind::Active}, Main_Menu_Secondary_Window_Transition{Secondary_Window_Life, Window_Flag::Kind::Transition};
+  const Window_Flag Main_Menu_Secondary_Window_Active{app, window_name::Secondary_Window, Window_Flag::Kind::Active}, Main_Menu_Secondary_Window_Transition{app, window_name::Secondary_Window, Window_Flag::Kind::Transition};
   Window Settings_Selection_Life{app, window_name::Settings_Selection};
-  const Window_Flag Settings_Selection_Active{Settings_Selection_Life, Window_Flag::Kind::Active}, Settings_Selection_Transition{Settings_Selection_Life, Window_Flag::Kind::Transition};
+  const Window_Flag Settings_Selection_Active{app, window_name::Settings_Selection, Window_Flag::Kind::Active}, Settings_Selection_Transition{app, window_name::Settings_Selection, Window_Flag::Kind::Transition};
   Window Help_Window_Life{app, window_name::Help_Window};
-  const Window_Flag Help_Window_Active{Help_Window_Life, Window_Flag::Kind::Active}, Help_Window_Transition{Help_Window_Life, Window_Flag::Kind::Transition};
+  const Window_Flag Help_Window_Active{app, window_name::Help_Window, Window_Flag::Kind::Active}, Help_Window_Transition{app, window_name::Help_Window, Window_Flag::Kind::Transition};
   Window Results_Window_Life{app, window_name::Results_Window};
-  const Window_Flag Results_Window_Active{Results_Window_Life, Window_Flag::Kind::Active}, Results_Window_Transition{Results_Window_Life, Window_Flag::Kind::Transition};
+  const Window_Flag Results_Window_Active{app, window_name::Results_Window, Window_Flag::Kind::Active}, Results_Window_Transition{app, window_name::Results_Window, Window_Flag::Kind::Transition};
   Window Save_Window_Life{app, window_name::Save_Window};
-  const Window_Flag Save_Calculation_Window_Active{Save_Window_Life, Window_Flag::Kind::Active}, Save_Calculation_Window_Transition{Save_Window_Life, Window_Flag::Kind::Transition};
+  const Window_Flag Save_Calculation_Window_Active{app, window_name::Save_Window, Window_Flag::Kind::Active}, Save_Calculation_Window_Transition{app, window_name::Save_Window, Window_Flag::Kind::Transition};
   Window Terms_Life{app, window_name::Terms};
-  const Window_Flag User_Agreement_Active{Terms_Life, Window_Flag::Kind::Active}, User_Agreement_Transition{Terms_Life, Window_Flag::Kind::Transition};
+  const Window_Flag User_Agreement_Active{app, window_name::Terms, Window_Flag::Kind::Active}, User_Agreement_Transition{app, window_name::Terms, Window_Flag::Kind::Transition};
   Window Scene_Selection_Life{app, window_name::Scene_Selection};
-  const Window_Flag Scene_Selection_Window_Active{Scene_Selection_Life, Window_Flag::Kind::Active}, Scene_Selection_Window_Transition{Scene_Selection_Life, Window_Flag::Kind::Transition};
+  const Window_Flag Scene_Selection_Window_Active{app, window_name::Scene_Selection, Window_Flag::Kind::Active}, Scene_Selection_Window_Transition{app, window_name::Scene_Selection, Window_Flag::Kind::Transition};
 
   // The results window: slides up over the scene, which is pushed up while it is open.
   // Ignored while it is open or moving.

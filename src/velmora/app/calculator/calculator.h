@@ -21,7 +21,7 @@ class Calculator {
 
   App& app;
   Window Calculator_Life{app, window_name::Calculator};
-  const Window_Flag Calculator_Active{Calculator_Life, Window_Flag::Kind::Active}, Calculator_Transition{Calculator_Life, Window_Flag::Kind::Transition};
+  const Window_Flag Calculator_Active{app, window_name::Calculator, Window_Flag::Kind::Active}, Calculator_Transition{app, window_name::Calculator, Window_Flag::Kind::Transition};
   std::string Calculator_Header_Text;  // what the display shows
   int Max_String_Length = 0;
 

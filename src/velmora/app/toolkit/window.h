@@ -1,14 +1,19 @@
 #pragma once
-// One life cycle for every window: closed, opening, open, closing. A window's `_Active`
-// and `_Transition` flags are read from its state, never kept by hand, and the App keeps
-// a registry of its windows, front to back, that the orientation listener lays out and
-// the back key reads.
+// One life cycle for every window: closed, opening, open, closing. A window is made for
+// one showing: its object is asked for or opens, and is over once it has closed. It
+// stands in the App's registry of windows, front to back, from its ask or opening until
+// it has gone (or goes with its display group); the orientation listener lays out what
+// the registry holds and the back key reads it. The `_Active` and `_Transition` flags
+// are read from the registry by window name, never kept by hand.
 
 #include <functional>
 #include <string>
 #include <vector>
 
+#include <memory>
+
 #include "stage/core/display.h"
+#include "stage/core/stage.h"
 #include "velmora/app/toolkit/back_rules.h"
 
 namespace velmora {
@@ -18,12 +23,12 @@ class App;
 class Window_Registry;
 struct Window_Session;
 
-class Window {
+class Window : public std::enable_shared_from_this<Window> {
  public:
   // `active_while_opening`: the alert counts as active from the start of its opening.
-  // Registered with the App's windows for as long as it exists.
+  // Made with std::make_shared: its animations keep it while they run.
   Window(App& app, std::string name, bool active_while_opening = false);
-  ~Window();
+  virtual ~Window();
   Window(const Window&) = delete;
   Window& operator=(const Window&) = delete;
 
@@ -90,8 +95,42 @@ class Window {
   // what must follow a window that may already be on its way out.
   void After_Closing(std::function<void()> then);
 
+  // A window made for one showing, as it asks of itself.
+  // Its closing has begun, or it has gone (or it never began).
+  bool Closing() const { return state_ == Window_Life::closing || state_ == Window_Life::closed; }
+  // Open and settled.
+  bool Settled() const { return state_ == Window_Life::open; }
+  // It goes with `group` (the group it stands in): discarded, without a closing of its own,
+  // if the group leaves the tree while the window is on screen, as a timer bound to an
+  // owner is cancelled.
+  void Bind(stage::Ref<stage::Object> group) {
+    group_ = std::move(group);
+    bound_ = true;
+  }
+  // Its animation in, wired to its life: when it ends, unless the closing began first,
+  // `params.on_complete` runs and the window is open.
+  stage::Transition_Id Animate_In(const stage::Ref<stage::Object>& object, stage::Transition_Params params);
+  // Its animation out, wired to its life: closing now, with its close and layout dropped
+  // (a second close or a rotation leave it alone); when it ends `params.on_complete` runs
+  // (its pieces go), then it has gone, then `after` runs.
+  stage::Transition_Id Animate_Out(const stage::Ref<stage::Object>& object, stage::Transition_Params params,
+                                   std::function<void()> after = {});
+
+ protected:
+  App& app_;
+  // This window as the kind it was made as.
+  template <class T>
+  std::shared_ptr<T> Self() {
+    return std::static_pointer_cast<T>(shared_from_this());
+  }
+
  private:
+  friend class Window_Registry;
+  // Its display group has left the tree while it was on screen.
+  bool Left_With_Group() const;
   Window_Registry& registry_;
+  stage::Ref<stage::Object> group_;
+  bool bound_ = false;
   Window_Life state_ = Window_Life::closed;
   bool was_open_ = false;
   bool asked_ = false;
@@ -112,22 +151,25 @@ struct Window_Session {
   bool Over() const { return !Life || !Life->Current(Number); }
 };
 
-// A window's `_Active` or `_Transition` flag, read from its state.
+// A window's `_Active` or `_Transition` flag, read from the registry by the window's
+// name (false while none of that name is on screen). Made once per name: the script
+// driver's dump shows it as Name + "_Active" or "_Transition".
 class Window_Flag {
  public:
   enum class Kind { Active, Transition };
-  Window_Flag(const Window& window, Kind kind) : window_(&window), kind_(kind) {}
-  operator bool() const { return kind_ == Kind::Active ? window_->Active() : window_->Transition(); }
+  Window_Flag(App& app, const char* name, Kind kind);
+  operator bool() const;
 
  private:
-  const Window* window_;
+  const Window_Registry& registry_;
+  const char* name_;
   Kind kind_;
 };
 
 class Window_Registry {
  public:
-  // Every window that exists, the most recently opened first.
-  const std::vector<Window*>& Front_To_Back() const { return windows_; }
+  // Every window on screen or asked for, the most recently opened first.
+  const std::vector<Window*>& Front_To_Back() const;
   Window* Find(const std::string& name) const;
   // The state of the window of that name; closed when there is none.
   Window_Life State(const std::string& name) const;
@@ -135,15 +177,18 @@ class Window_Registry {
   // menu and calculator, the button bar's help, load and results windows) is shown or
   // asked for: at most one of them stands on screen at a time.
   bool Covering_Window_Shown() const;
+  // Asks the window of that name to close (see Window::Request_Close); nothing when none is there.
+  void Request_Close(const std::string& name, std::function<void()> then = {});
   // Runs the layout of every window on screen, back to front.
   void Lay_Out_Every_Window(const Orientation_Request& request);
 
  private:
   friend class Window;
-  void Add(Window& window) { windows_.push_back(&window); }
+  // Windows whose group has left the tree go with it.
+  void Prune() const;
   void Remove(Window& window);
   void Raise(Window& window);
-  std::vector<Window*> windows_;
+  mutable std::vector<Window*> windows_;
 };
 
 }  // namespace velmora
