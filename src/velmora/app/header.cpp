@@ -22,6 +22,8 @@ Header::~Header() = default;
 
 stage::Group& Header::Get_Header_Group() { return *app.Header_Group; }
 
+void Header::Settings_Selection_Window_Close() { app.Windows.Request_Close(window_name::Settings_Selection); }
+
 void Header::Load() {
   // The settings record: the defaults when missing, unreadable or a reset is asked for,
   // and unusable fields set back to theirs; what was set back is told after start.
@@ -173,7 +175,9 @@ void Header::Build_Header_Bar() {
               .Complete_Function = [this, press](const Button_Animation_Result&) { (this->*press)(); },
               .Name = button->name,
               .Original_Scale = static_cast<float>(button_scale_),
-              .Opens = window.State() == Window_Life::closed ? &window : nullptr};
+              // Not owned: the window lives on the module that holds it.
+              .Opens = window.State() == Window_Life::closed ? std::shared_ptr<Window>(std::shared_ptr<Window>(), &window)
+                                                             : nullptr};
         });
   };
   menu_button_->on_touch = animated(

@@ -107,9 +107,7 @@ class Header {
   // The windows the header holds, each with its two flags read from its state.
   Window Main_Menu_Life{app, window_name::Main_Menu};
   const Window_Flag Main_Menu_Active{app, window_name::Main_Menu, Window_Flag::Kind::Active}, Main_Menu_Transition{app, window_name::Main_Menu, Window_Flag::Kind::Transition};
-  Window Secondary_Window_Life{app, window_name::Secondary_Window};
   const Window_Flag Main_Menu_Secondary_Window_Active{app, window_name::Secondary_Window, Window_Flag::Kind::Active}, Main_Menu_Secondary_Window_Transition{app, window_name::Secondary_Window, Window_Flag::Kind::Transition};
-  Window Settings_Selection_Life{app, window_name::Settings_Selection};
   const Window_Flag Settings_Selection_Active{app, window_name::Settings_Selection, Window_Flag::Kind::Active}, Settings_Selection_Transition{app, window_name::Settings_Selection, Window_Flag::Kind::Transition};
   Window Help_Window_Life{app, window_name::Help_Window};
   const Window_Flag Help_Window_Active{app, window_name::Help_Window, Window_Flag::Kind::Active}, Help_Window_Transition{app, window_name::Help_Window, Window_Flag::Kind::Transition};
@@ -133,7 +131,7 @@ class Header {
   // Close operations of the windows the back key closes: each asks its window, which
   // can be closed while it is open and does nothing otherwise.
   void Main_Menu_Window_Close() { Main_Menu_Life.Request_Close(); }
-  void Settings_Selection_Window_Close() { Settings_Selection_Life.Request_Close(); }
+  void Settings_Selection_Window_Close();
   void Save_Calculation_Window_Close() { Save_Window_Life.Request_Close(); }
 
   // The help window: slides in from the right below the header bar, pushing the scene
@@ -150,8 +148,8 @@ class Header {
   void Refresh_Menu_Text();
   void Refresh_Menu_Colors();
 
-  // The menu's secondary window beside the panel, with one of its three views.
-  // Its close operation is Secondary_Window_Life's.
+  // The menu's secondary window beside the panel, with one of its three views: an object
+  // made for each showing, closed through the registry.
   void Show_Main_Menu_Secondary_Window(const Secondary_Window_Request& request);
   // The values the settings list shows, by setting name. The settings selection window
   // marks its rows by them and changes them on Save; Refresh_Settings_Values redraws
@@ -159,9 +157,11 @@ class Header {
   std::map<std::string, std::string> Settings_Values_Shown;
   void Refresh_Settings_Values();
 
-  // The settings selection window over the open menu. Its close operation is
-  // Settings_Selection_Window_Close.
+  // The settings selection window over the open menu, an object made for each showing.
+  // Its close operation is Settings_Selection_Window_Close.
   void Show_Settings_Selection_Window(const Settings_Selection_Request& request);
+  // A showing of it for a setting's press to ask for; none while one is on screen.
+  std::shared_ptr<Window> Settings_Selection_To_Ask();
 
   stage::Group& Get_Header_Group();
   void Set_Header_Text(const Header_Text_Request& request);

@@ -212,11 +212,11 @@ void Main_Menu_State::Entry_Action(const std::string& name) {
     const bool same = View_Showing == name;
     View_Showing = name;
     if (same) {
-      h.Secondary_Window_Life.Request_Close();
+      h.app.Windows.Request_Close(window_name::Secondary_Window);
       return;
     }
     std::weak_ptr<Main_Menu_State> weak = weak_from_this();
-    h.Secondary_Window_Life.Request_Close([weak, name] {
+    h.app.Windows.Request_Close(window_name::Secondary_Window, [weak, name] {
       // The menu may have begun to close meanwhile; then no new view opens.
       auto m = weak.lock();
       if (m && m->Open_And_Settled()) m->header.Show_Main_Menu_Secondary_Window({.Menu = name});
@@ -238,10 +238,9 @@ void Main_Menu_State::Close() {
   auto self = shared_from_this();
   auto& window = header.secondary_window_;
   if (window && !window->Gone()) {
-    auto& life = header.Secondary_Window_Life;
     if (header.Main_Menu_Secondary_Window_Active) {
       // Open (or already sliding out): the panel follows once it has gone.
-      life.After_Closing([self] { self->Slide_Out(); });
+      window->After_Closing([self] { self->Slide_Out(); });
       window->Close();
       return;
     }

@@ -90,8 +90,10 @@ struct Main_Menu_State : std::enable_shared_from_this<Main_Menu_State> {
   void Refresh_Colors();
 };
 
-struct Secondary_Window_State : std::enable_shared_from_this<Secondary_Window_State> {
-  Secondary_Window_State(Header& h, std::string view) : header(h), View(std::move(view)) {}
+// One showing of the secondary window: it is the window, with its own life.
+struct Secondary_Window_State : Window {
+  Secondary_Window_State(Header& h, std::string view)
+      : Window(h.app, window_name::Secondary_Window), header(h), View(std::move(view)) {}
 
   Header& header;
   App& app() { return header.app; }
@@ -120,10 +122,8 @@ struct Secondary_Window_State : std::enable_shared_from_this<Secondary_Window_St
   std::shared_ptr<Scroll_Bar> Bar;
 
   stage::Transition_Id Slide = 0, Restore_Slide = 0;
-  Window_Session Session;  // the showing on screen; what waits for its going waits on its life
   std::string Orientation = "Portrait";
-  bool Closing() const { return Session.Closing(); }
-  bool Gone() const { return Session.Over(); }
+  bool Gone() const { return State() == Window_Life::closed; }
 
   void Open();
   void Close();
@@ -131,7 +131,7 @@ struct Secondary_Window_State : std::enable_shared_from_this<Secondary_Window_St
   // back; what waited for it is dropped.
   void Discard();
   void Lay_Out(const Orientation_Request& request);
-  bool At_Rest() const { return Session.Settled(); }
+  bool At_Rest() const { return Settled(); }
 
   void Build_Settings(stage::Group& pieces, float left, float top, float width, float height);
   void Build_Contact(stage::Group& pieces, float left, float top, float width, float height);

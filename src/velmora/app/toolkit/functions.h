@@ -322,7 +322,7 @@ struct Animate_Button_Request {
   // The window the press opens, if it opens one: asked for from the press on, so that it
   // counts as opening during the pulse, and opened when the pulse ends even if the button
   // was laid out anew meanwhile (a turn); not at all if its ask was withdrawn.
-  Window* Opens = nullptr;
+  std::shared_ptr<Window> Opens;
 };
 
 // One entry of the calculation icon sheet: the icon, its caption and its calculations.

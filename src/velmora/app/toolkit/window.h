@@ -97,7 +97,7 @@ class Window : public std::enable_shared_from_this<Window> {
 
   // A window made for one showing, as it asks of itself.
   // Its closing has begun, or it has gone (or it never began).
-  bool Closing() const { return state_ == Window_Life::closing || state_ == Window_Life::closed; }
+  bool Leaving() const { return state_ == Window_Life::closing || state_ == Window_Life::closed; }
   // Open and settled.
   bool Settled() const { return state_ == Window_Life::open; }
   // It goes with `group` (the group it stands in): discarded, without a closing of its own,
@@ -110,6 +110,11 @@ class Window : public std::enable_shared_from_this<Window> {
   // Its animation in, wired to its life: when it ends, unless the closing began first,
   // `params.on_complete` runs and the window is open.
   stage::Transition_Id Animate_In(const stage::Ref<stage::Object>& object, stage::Transition_Params params);
+  // This window as the kind it was made as.
+  template <class T>
+  std::shared_ptr<T> Self() {
+    return std::static_pointer_cast<T>(shared_from_this());
+  }
   // Its animation out, wired to its life: closing now, with its close and layout dropped
   // (a second close or a rotation leave it alone); when it ends `params.on_complete` runs
   // (its pieces go), then it has gone, then `after` runs.
@@ -118,11 +123,6 @@ class Window : public std::enable_shared_from_this<Window> {
 
  protected:
   App& app_;
-  // This window as the kind it was made as.
-  template <class T>
-  std::shared_ptr<T> Self() {
-    return std::static_pointer_cast<T>(shared_from_this());
-  }
 
  private:
   friend class Window_Registry;

@@ -323,11 +323,11 @@ TEST_F(Calculator, WaitsForTheHelpWindowOrTheMainMenuToClose) {
     // Open and settled, as far as the calculator can tell.
     H().Main_Menu_Life.Opening();
     H().Main_Menu_Life.Opened();
+    // A stand-in for a showing of the secondary window, gone at the end of the round.
+    velmora::Window secondary_window(*app, velmora::window_name::Secondary_Window);
     if (secondary) {
-      H().Secondary_Window_Life.Opening();
-      H().Secondary_Window_Life.Opened();
-    } else {
-      H().Secondary_Window_Life.Closed();
+      secondary_window.Opening();
+      secondary_window.Opened();
     }
     C().Show_Calculator();
     EXPECT_EQ(closes, secondary ? 2 : 1);

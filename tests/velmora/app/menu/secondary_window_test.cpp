@@ -61,7 +61,7 @@ TEST_F(Menu, TheSettingsSelectionGoesWithTheSettingsList) {
   };
   const Case cases[] = {
       {"the menu closes", [](Menu& m) { m.H().Main_Menu_Window_Close(); }},
-      {"the list closes", [](Menu& m) { m.H().Secondary_Window_Life.Request_Close(); }},
+      {"the list closes", [](Menu& m) { m.app->Windows.Request_Close(velmora::window_name::Secondary_Window); }},
   };
   for (const auto& c : cases)
     for (double open_for : {50.0, 800.0}) {
