@@ -22,6 +22,8 @@ Header::~Header() = default;
 
 stage::Group& Header::Get_Header_Group() { return *app.Header_Group; }
 
+void Header::Save_Calculation_Window_Close() { app.Windows.Request_Close(window_name::Save_Window); }
+
 void Header::Settings_Selection_Window_Close() { app.Windows.Request_Close(window_name::Settings_Selection); }
 
 void Header::Load() {

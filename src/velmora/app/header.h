@@ -113,7 +113,6 @@ class Header {
   const Window_Flag Help_Window_Active{app, window_name::Help_Window, Window_Flag::Kind::Active}, Help_Window_Transition{app, window_name::Help_Window, Window_Flag::Kind::Transition};
   Window Results_Window_Life{app, window_name::Results_Window};
   const Window_Flag Results_Window_Active{app, window_name::Results_Window, Window_Flag::Kind::Active}, Results_Window_Transition{app, window_name::Results_Window, Window_Flag::Kind::Transition};
-  Window Save_Window_Life{app, window_name::Save_Window};
   const Window_Flag Save_Calculation_Window_Active{app, window_name::Save_Window, Window_Flag::Kind::Active}, Save_Calculation_Window_Transition{app, window_name::Save_Window, Window_Flag::Kind::Transition};
   Window Terms_Life{app, window_name::Terms};
   const Window_Flag User_Agreement_Active{app, window_name::Terms, Window_Flag::Kind::Active}, User_Agreement_Transition{app, window_name::Terms, Window_Flag::Kind::Transition};
@@ -132,7 +131,7 @@ class Header {
   // can be closed while it is open and does nothing otherwise.
   void Main_Menu_Window_Close() { Main_Menu_Life.Request_Close(); }
   void Settings_Selection_Window_Close();
-  void Save_Calculation_Window_Close() { Save_Window_Life.Request_Close(); }
+  void Save_Calculation_Window_Close();
 
   // The help window: slides in from the right below the header bar, pushing the scene
   // left. Ignored while it is open or moving.

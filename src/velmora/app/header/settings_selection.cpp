@@ -86,6 +86,7 @@ void Settings_Selection_State::Open() {
   g->name = "Settings_Selection_Window";
   g->y = -s.viewport().visible_height;  // one screen height above its place
   group = g;
+  Bind(group);
 
   background = s.new_rect(*g, 0, 0, 0, 0);
   background->set_anchor(0, 0);

@@ -31,12 +31,14 @@ bool Window::Left_With_Group() const {
   return !group || !group->stage();
 }
 
-stage::Transition_Id Window::Animate_In(const stage::Ref<stage::Object>& object, stage::Transition_Params params) {
+stage::Transition_Id Window::Animate_In(const stage::Ref<stage::Object>& object, stage::Transition_Params params,
+                                        std::function<void()> after) {
   auto done = std::move(params.on_complete);
-  params.on_complete = [self = shared_from_this(), done = std::move(done)] {
+  params.on_complete = [self = shared_from_this(), done = std::move(done), after = std::move(after)] {
     if (self->state_ != Window_Life::opening || self->asked_) return;
     if (done) done();
     self->Opened();
+    if (after) after();
   };
   return app_.Stage.transition_to(object, std::move(params));
 }

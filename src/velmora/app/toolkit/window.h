@@ -108,8 +108,9 @@ class Window : public std::enable_shared_from_this<Window> {
     bound_ = true;
   }
   // Its animation in, wired to its life: when it ends, unless the closing began first,
-  // `params.on_complete` runs and the window is open.
-  stage::Transition_Id Animate_In(const stage::Ref<stage::Object>& object, stage::Transition_Params params);
+  // `params.on_complete` runs (its pieces settle), the window is open, then `after` runs.
+  stage::Transition_Id Animate_In(const stage::Ref<stage::Object>& object, stage::Transition_Params params,
+                                  std::function<void()> after = {});
   // This window as the kind it was made as.
   template <class T>
   std::shared_ptr<T> Self() {
