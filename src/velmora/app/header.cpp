@@ -165,29 +165,33 @@ void Header::Build_Header_Bar() {
   calculator_button_ = stage.new_image(group, sheet, Calculator_Frame, 40, 40);
   calculator_button_->name = "Calculator";
   // Each button pulses when a press of it is released inside and acts when the pulse
-  // ends, unless `refused` then. A press that opens its window (`window` is closed) asks
-  // for it at once.
-  auto animated = [this](stage::Ref<stage::Image> button, Window& window, std::function<bool()> refused,
-                         void (Header::*press)()) {
+  // ends, unless `refused` then. A press that opens its window (none is on screen) asks
+  // for a showing of it at once.
+  auto animated = [this](stage::Ref<stage::Image> button, std::function<std::shared_ptr<Window>()> to_ask,
+                         std::function<bool()> refused, void (Header::*press)()) {
     return app.Functions->Animate_On_Release(
-        button, [this, button, &window, refused, press]() -> std::optional<Animate_Button_Request> {
+        button, [this, button, to_ask, refused, press]() -> std::optional<Animate_Button_Request> {
           if (refused()) return std::nullopt;
           return Animate_Button_Request{
               .Button = button,
               .Complete_Function = [this, press](const Button_Animation_Result&) { (this->*press)(); },
               .Name = button->name,
               .Original_Scale = static_cast<float>(button_scale_),
-              // Not owned: the window lives on the module that holds it.
-              .Opens = window.State() == Window_Life::closed ? std::shared_ptr<Window>(std::shared_ptr<Window>(), &window)
-                                                             : nullptr};
+              .Opens = to_ask()};
         });
   };
   menu_button_->on_touch = animated(
-      menu_button_, Main_Menu_Life,
+      menu_button_, [this] { return Main_Menu_To_Ask(); },
       [this] { return User_Agreement_Active || !User_Settings::Accepted(User_Settings) || Block_Touches; },
       &Header::Press_Menu);
   calculator_button_->on_touch = animated(
-      calculator_button_, app.Calculator->Calculator_Life,
+      calculator_button_,
+      [this]() -> std::shared_ptr<Window> {
+        // Not owned: the calculator keeps its window.
+        Window& window = app.Calculator->Calculator_Life;
+        return window.State() == Window_Life::closed ? std::shared_ptr<Window>(std::shared_ptr<Window>(), &window)
+                                                     : nullptr;
+      },
       [this] { return Block_Touches || app.Calculator->Calculator_Transition; }, &Header::Press_Calculator);
 }
 

@@ -105,7 +105,6 @@ class Header {
   void Reload_Settings();
 
   // The windows the header holds, each with its two flags read from its state.
-  Window Main_Menu_Life{app, window_name::Main_Menu};
   const Window_Flag Main_Menu_Active{app, window_name::Main_Menu, Window_Flag::Kind::Active}, Main_Menu_Transition{app, window_name::Main_Menu, Window_Flag::Kind::Transition};
   const Window_Flag Main_Menu_Secondary_Window_Active{app, window_name::Secondary_Window, Window_Flag::Kind::Active}, Main_Menu_Secondary_Window_Transition{app, window_name::Secondary_Window, Window_Flag::Kind::Transition};
   const Window_Flag Settings_Selection_Active{app, window_name::Settings_Selection, Window_Flag::Kind::Active}, Settings_Selection_Transition{app, window_name::Settings_Selection, Window_Flag::Kind::Transition};
@@ -129,7 +128,7 @@ class Header {
   void Show_Save_Calculation_Window(const Results_Window_Request& request);
   // Close operations of the windows the back key closes: each asks its window, which
   // can be closed while it is open and does nothing otherwise.
-  void Main_Menu_Window_Close() { Main_Menu_Life.Request_Close(); }
+  void Main_Menu_Window_Close();
   void Settings_Selection_Window_Close();
   void Save_Calculation_Window_Close();
 
@@ -139,9 +138,11 @@ class Header {
   void Show_Help_Window(const Help_Window_Request& request);
   void Help_Window_Close() { Help_Window_Life.Request_Close(); }
 
-  // The main menu: slides in from the left under the header bar. Ignored while it is
-  // open or moving. Its close operation is Main_Menu_Window_Close.
+  // The main menu: slides in from the left under the header bar, an object made for each
+  // showing. Ignored while it is open or moving. Its close operation is Main_Menu_Window_Close.
   void Show_Main_Menu_Window();
+  // A showing of it for the menu button's press to ask for; none while one is on screen.
+  std::shared_ptr<Window> Main_Menu_To_Ask();
   // After a change of language or theme: the menu's texts, and the colours of the
   // header, the menu and the settings list.
   void Refresh_Menu_Text();

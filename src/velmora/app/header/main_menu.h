@@ -54,13 +54,15 @@ struct Column_Button {
 
 struct Secondary_Window_State;
 
-struct Main_Menu_State : std::enable_shared_from_this<Main_Menu_State> {
-  explicit Main_Menu_State(Header& h) : header(h) {}
+// One showing of the main menu: it is the window, with its own life, made when the menu
+// button is pressed (asked for during the press's pulse) or when the menu opens.
+struct Main_Menu_State : Window {
+  explicit Main_Menu_State(Header& h) : Window(h.app, window_name::Main_Menu), header(h) {}
 
   Header& header;
   App& app() { return header.app; }
 
-  // The view last opened or closed from the entries; it survives the menu's closing.
+  // The view last opened or closed from the entries in this showing.
   std::string View_Showing;
 
   // The open menu; empty while it is closed.
@@ -72,7 +74,6 @@ struct Main_Menu_State : std::enable_shared_from_this<Main_Menu_State> {
   std::vector<main_menu::Column_Button> Entries;
   stage::Ref<stage::Text> Information;
   stage::Transition_Id Slide = 0;
-  Window_Session Session;  // the showing on screen
   std::string Orientation = "Portrait";
 
   void Open();
@@ -83,7 +84,7 @@ struct Main_Menu_State : std::enable_shared_from_this<Main_Menu_State> {
   std::optional<Animate_Button_Request> Entry_Press(size_t index);
   void Entry_Action(const std::string& name);
   void Slide_Out();
-  bool Open_And_Settled() const { return Group.alive() && !Session.Closing(); }
+  bool Open_And_Settled() const { return Group.alive() && !Leaving(); }
 
   // The texts and colours of what is on screen, read again.
   void Refresh_Text();
