@@ -22,6 +22,10 @@ Header::~Header() = default;
 
 stage::Group& Header::Get_Header_Group() { return *app.Header_Group; }
 
+void Header::Results_Window_Close() { app.Windows.Request_Close(window_name::Results_Window); }
+
+void Header::Help_Window_Close() { app.Windows.Request_Close(window_name::Help_Window); }
+
 void Header::Save_Calculation_Window_Close() { app.Windows.Request_Close(window_name::Save_Window); }
 
 void Header::Settings_Selection_Window_Close() { app.Windows.Request_Close(window_name::Settings_Selection); }

@@ -108,9 +108,7 @@ class Header {
   const Window_Flag Main_Menu_Active{app, window_name::Main_Menu, Window_Flag::Kind::Active}, Main_Menu_Transition{app, window_name::Main_Menu, Window_Flag::Kind::Transition};
   const Window_Flag Main_Menu_Secondary_Window_Active{app, window_name::Secondary_Window, Window_Flag::Kind::Active}, Main_Menu_Secondary_Window_Transition{app, window_name::Secondary_Window, Window_Flag::Kind::Transition};
   const Window_Flag Settings_Selection_Active{app, window_name::Settings_Selection, Window_Flag::Kind::Active}, Settings_Selection_Transition{app, window_name::Settings_Selection, Window_Flag::Kind::Transition};
-  Window Help_Window_Life{app, window_name::Help_Window};
   const Window_Flag Help_Window_Active{app, window_name::Help_Window, Window_Flag::Kind::Active}, Help_Window_Transition{app, window_name::Help_Window, Window_Flag::Kind::Transition};
-  Window Results_Window_Life{app, window_name::Results_Window};
   const Window_Flag Results_Window_Active{app, window_name::Results_Window, Window_Flag::Kind::Active}, Results_Window_Transition{app, window_name::Results_Window, Window_Flag::Kind::Transition};
   const Window_Flag Save_Calculation_Window_Active{app, window_name::Save_Window, Window_Flag::Kind::Active}, Save_Calculation_Window_Transition{app, window_name::Save_Window, Window_Flag::Kind::Transition};
   Window Terms_Life{app, window_name::Terms};
@@ -122,7 +120,7 @@ class Header {
   // Ignored while it is open or moving.
   void Show_Results_Window(const Results_Window_Request& request);
   // Its close operation; do-nothing while it is closed or closing.
-  void Results_Window_Close() { Results_Window_Life.Request_Close(); }
+  void Results_Window_Close();
   // The results window's Save: the save window zooms in over it. Ignored while it is
   // open or moving.
   void Show_Save_Calculation_Window(const Results_Window_Request& request);
@@ -136,7 +134,7 @@ class Header {
   // left. Ignored while it is open or moving.
   std::string Help_Window_Main_Text;
   void Show_Help_Window(const Help_Window_Request& request);
-  void Help_Window_Close() { Help_Window_Life.Request_Close(); }
+  void Help_Window_Close();
 
   // The main menu: slides in from the left under the header bar, an object made for each
   // showing. Ignored while it is open or moving. Its close operation is Main_Menu_Window_Close.

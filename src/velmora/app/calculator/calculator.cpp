@@ -176,7 +176,7 @@ struct Calculator::State : std::enable_shared_from_this<State> {
     double delay = 0;
     Header& h = *app().Header;
     // Also a help still sliding in (or only asked for): the two are never open together.
-    if (Is_Shown(h.Help_Window_Life.State())) {
+    if (Is_Shown(app().Windows.State(window_name::Help_Window))) {
       h.Help_Window_Close();
       delay = Help_Close_Delay;
     } else if (h.Main_Menu_Active || h.Main_Menu_Transition) {

@@ -27,7 +27,7 @@ struct Help_Window_State : header_windows::Sliding_Window {
   std::shared_ptr<Common_Button> close;
 
   Help_Window_State(Header& h, std::string t)
-      : Sliding_Window(h, {.Life = &h.Help_Window_Life,
+      : Sliding_Window(h, {.Window_Name = window_name::Help_Window,
                            .Full_Screen_Background = false,
                            .Name = "Help_Window"}),
         text(std::move(t)) {}

@@ -118,7 +118,7 @@ void Calculation_Scene::show(stage::Scene_Phase phase, stage::Group& view, const
   if (calculation_ && User_Settings::First_Help(settings_, calculation_number_) == 0) {
     // Refused while the menu or the calculator is there; then it is still due next time.
     header.Show_Help_Window({.Header = true});
-    if (header.Help_Window_Life.State() == Window_Life::closed) return;
+    if (app_.Windows.State(window_name::Help_Window) == Window_Life::closed) return;
     const int number = calculation_number_;
     header.Tell_If_Not_Saved(
         header.Write_Settings([number](nlohmann::json& record) { User_Settings::Set_First_Help(record, number, 1); }),

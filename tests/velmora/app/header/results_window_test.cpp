@@ -431,7 +431,7 @@ TEST_F(Results_Window, ClosingSlidesDownAndBringsTheSceneBackAfterAPause) {
 
 TEST_F(Results_Window, CloseDoesNothingWhileClosedOrAlreadyClosingAndRotationLeavesAClosingWindowAlone) {
   H().Results_Window_Close();
-  EXPECT_FALSE(H().Results_Window_Life.Lay_Out);  // nothing to lay out while closed
+  EXPECT_EQ(app->Windows.Find(velmora::window_name::Results_Window), nullptr);  // nothing to lay out while closed
   EXPECT_FALSE(Moving());
   EXPECT_FALSE(Active());
   EXPECT_EQ(Window(), nullptr);
