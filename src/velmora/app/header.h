@@ -111,7 +111,6 @@ class Header {
   const Window_Flag Help_Window_Active{app, window_name::Help_Window, Window_Flag::Kind::Active}, Help_Window_Transition{app, window_name::Help_Window, Window_Flag::Kind::Transition};
   const Window_Flag Results_Window_Active{app, window_name::Results_Window, Window_Flag::Kind::Active}, Results_Window_Transition{app, window_name::Results_Window, Window_Flag::Kind::Transition};
   const Window_Flag Save_Calculation_Window_Active{app, window_name::Save_Window, Window_Flag::Kind::Active}, Save_Calculation_Window_Transition{app, window_name::Save_Window, Window_Flag::Kind::Transition};
-  Window Terms_Life{app, window_name::Terms};
   const Window_Flag User_Agreement_Active{app, window_name::Terms, Window_Flag::Kind::Active}, User_Agreement_Transition{app, window_name::Terms, Window_Flag::Kind::Transition};
   Window Scene_Selection_Life{app, window_name::Scene_Selection};
   const Window_Flag Scene_Selection_Window_Active{app, window_name::Scene_Selection, Window_Flag::Kind::Active}, Scene_Selection_Window_Transition{app, window_name::Scene_Selection, Window_Flag::Kind::Transition};
@@ -194,6 +193,7 @@ class Header {
   // The title shortened to the bar and centred in it, for the screen as it is now.
   void Place_Header_Title();
   stage::Ref<stage::Group> terms_window_;
+  std::shared_ptr<Window> terms_;  // the showing on screen, if any
   void Layout_Terms_Window(const Orientation_Request& request);
   void Accept_Terms();
   void Decline_Terms();

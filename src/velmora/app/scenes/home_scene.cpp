@@ -47,9 +47,9 @@ class Home_Scene final : public stage::Scene {
     auto& header = *app_.Header;
     if (!header.User_Agreement_Active && !header.User_Agreement_Transition) {
       Offer();
-    } else {
+    } else if (auto* terms = app_.Windows.Find(window_name::Terms)) {
       // The terms window is up: the list is offered once it has gone.
-      header.Terms_Life.When_Closed(stage::Ref<stage::Object>(view_), [this] { Offer(); });
+      terms->When_Closed(stage::Ref<stage::Object>(view_), [this] { Offer(); });
     }
   }
 
