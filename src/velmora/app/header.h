@@ -112,7 +112,6 @@ class Header {
   const Window_Flag Results_Window_Active{app, window_name::Results_Window, Window_Flag::Kind::Active}, Results_Window_Transition{app, window_name::Results_Window, Window_Flag::Kind::Transition};
   const Window_Flag Save_Calculation_Window_Active{app, window_name::Save_Window, Window_Flag::Kind::Active}, Save_Calculation_Window_Transition{app, window_name::Save_Window, Window_Flag::Kind::Transition};
   const Window_Flag User_Agreement_Active{app, window_name::Terms, Window_Flag::Kind::Active}, User_Agreement_Transition{app, window_name::Terms, Window_Flag::Kind::Transition};
-  Window Scene_Selection_Life{app, window_name::Scene_Selection};
   const Window_Flag Scene_Selection_Window_Active{app, window_name::Scene_Selection, Window_Flag::Kind::Active}, Scene_Selection_Window_Transition{app, window_name::Scene_Selection, Window_Flag::Kind::Transition};
 
   // The results window: slides up over the scene, which is pushed up while it is open.

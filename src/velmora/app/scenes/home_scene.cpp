@@ -57,13 +57,9 @@ class Home_Scene final : public stage::Scene {
     if (phase == stage::Scene_Phase::did) app_.Scenes->remove_hidden();
   }
 
-  void destroy(stage::Group& view) override {
-    app_.Header->Scene_Selection_Life.Request_Close();
-    view.remove_all();
-    // The selection window lives in this view and has gone with it, whether or not its
-    // closing slide had finished; a home scene entered again must be able to offer it.
-    app_.Header->Scene_Selection_Life.Discarded();
-  }
+  // The selection window lives in this view, bound to it, and goes with it whether or
+  // not its closing slide had finished.
+  void destroy(stage::Group& view) override { view.remove_all(); }
 
  private:
   void Layout(const Orientation_Request&) {
@@ -78,17 +74,19 @@ class Home_Scene final : public stage::Scene {
     if (list.is_array())
       for (const auto& n : list)
         if (n.is_string()) names.push_back(n.get<std::string>());
-    Show_Scene_Selection_Window(app_, *view_, {.List = names,
+    auto shown = Show_Scene_Selection_Window(app_, *view_, {.List = names,
                                                .File_Name = icon ? icon->File_Name : "Velmora",
                                                .Title = title_,
                                                .Image = Edition_Icon_Number,
                                                .Divided_Scenes = icon ? icon->Divided_File_Names : std::vector<std::string>{""}});
+    if (shown) selection_ = std::move(shown);
   }
 
   App& app_;
   stage::Ref<stage::Group> view_;
   stage::Ref<stage::Image> logo_;
   std::string title_;
+  std::shared_ptr<Window> selection_;  // the list's showing: the scene keeps it
 };
 
 }  // namespace
