@@ -189,13 +189,7 @@ void Header::Build_Header_Bar() {
       [this] { return User_Agreement_Active || !User_Settings::Accepted(User_Settings) || Block_Touches; },
       &Header::Press_Menu);
   calculator_button_->on_touch = animated(
-      calculator_button_,
-      [this]() -> std::shared_ptr<Window> {
-        // Not owned: the calculator keeps its window.
-        Window& window = app.Calculator->Calculator_Life;
-        return window.State() == Window_Life::closed ? std::shared_ptr<Window>(std::shared_ptr<Window>(), &window)
-                                                     : nullptr;
-      },
+      calculator_button_, [this] { return app.Calculator->Calculator_To_Ask(); },
       [this] { return Block_Touches || app.Calculator->Calculator_Transition; }, &Header::Press_Calculator);
 }
 
