@@ -359,7 +359,6 @@ class Functions {
   Window Alert_Life{app, window_name::Alert, /*active_while_opening=*/true};
   const Window_Flag User_Alert_Active{app, window_name::Alert, Window_Flag::Kind::Active},
       User_Alert_Transition{app, window_name::Alert, Window_Flag::Kind::Transition};
-  Window User_List_Life{app, window_name::User_List};
   const Window_Flag User_List_Active{app, window_name::User_List, Window_Flag::Kind::Active}, User_List_Transition{app, window_name::User_List, Window_Flag::Kind::Transition};
   const Window_Flag Load_Calculation_Window_Active{app, window_name::Load_Window, Window_Flag::Kind::Active}, Load_Calculation_Window_Transition{app, window_name::Load_Window, Window_Flag::Kind::Transition};
   bool Calculation_Button_Bar_Transition = false;

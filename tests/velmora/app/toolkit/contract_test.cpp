@@ -14,12 +14,14 @@ TEST_F(Toolkit, HooksDoNothingAndReturnTrueUntilInstalledAndOnceTheirOwnerHasGon
   EXPECT_TRUE(f.Clear_Fields_Function());
   EXPECT_TRUE(f.Load_Calculation_Function({.Variables = {"12", "THHN"}}));
   // No window is there to close: asking does nothing.
-  for (auto* window : {&f.Alert_Life, &f.User_List_Life}) {
+  for (auto* window : {&f.Alert_Life}) {
     EXPECT_FALSE(window->Close);
     window->Request_Close();
   }
-  EXPECT_EQ(app->Windows.Find(velmora::window_name::Load_Window), nullptr);
-  app->Windows.Request_Close(velmora::window_name::Load_Window);
+  for (const char* name : {velmora::window_name::User_List, velmora::window_name::Load_Window}) {
+    EXPECT_EQ(app->Windows.Find(name), nullptr);
+    app->Windows.Request_Close(name);
+  }
   for (auto* hook : {&f.Current_Scene_Orientation_Handler, &f.Button_Bar_Orientation_Handler})
     EXPECT_TRUE((*hook)(Orientation_Request{"Landscape"}));
 
@@ -102,12 +104,12 @@ TEST_F(Toolkit, EveryWindowFlagIsListedUnderItsNameAndReadLive) {
     };
   };
   // Stand-ins for showings of the windows made one at a time.
-  velmora::Window load(*app, velmora::window_name::Load_Window);
+  velmora::Window load(*app, velmora::window_name::Load_Window), list(*app, velmora::window_name::User_List);
   const Row rows[] = {{"User_Alert_Active", active(F().Alert_Life)},
                       {"User_Alert_Transition", moving(F().Alert_Life)},
                       {"Exit_Alert_Active", [this](bool on) { F().Exit_Alert_Active = on; }},
-                      {"User_List_Active", active(F().User_List_Life)},
-                      {"User_List_Transition", moving(F().User_List_Life)},
+                      {"User_List_Active", active(list)},
+                      {"User_List_Transition", moving(list)},
                       {"Load_Calculation_Window_Active", active(load)},
                       {"Load_Calculation_Window_Transition", moving(load)},
                       {"Calculation_Button_Bar_Transition", [this](bool on) { F().Calculation_Button_Bar_Transition = on; }}};
