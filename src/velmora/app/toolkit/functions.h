@@ -184,7 +184,9 @@ struct User_Alert_Parameters {
   std::vector<Alert_Button> Buttons;
 };
 
-class User_Alert : public std::enable_shared_from_this<User_Alert> {
+// One showing of an alert: it is the window, with its own life (active from the start of
+// its opening).
+class User_Alert : public velmora::Window {
  public:
   User_Alert_Parameters Parameters;
   stage::Ref<stage::Group> Window;  // in the top layer, at the centre of the content area
@@ -195,7 +197,8 @@ class User_Alert : public std::enable_shared_from_this<User_Alert> {
 
   // Closes the alert exactly as its X does; does nothing while it already closes.
   void Destroy();
-  bool Closing() const { return session_.Closing(); }
+  // Its closing has begun, or it has gone.
+  bool Closing() const { return Leaving(); }
 
   static constexpr float Panel_Width = 240, Band_Height = 26, Message_Width = 230;
   static constexpr float Button_Width = 80, Button_Offset = 55, Button_Lift = 20;
@@ -203,10 +206,9 @@ class User_Alert : public std::enable_shared_from_this<User_Alert> {
 
  private:
   friend class Functions;
-  explicit User_Alert(Functions& functions) : functions_(functions) {}
+  explicit User_Alert(Functions& functions);
   void Lay_Out();
   Functions& functions_;
-  Window_Session session_;  // closing or gone once its session no longer shows
 };
 
 // ------------------------------------------------------------------ scroll bar
@@ -356,7 +358,6 @@ class Functions {
 
   // The windows held here, each with its two flags read from its state. The alert counts
   // as active from the start of its opening.
-  Window Alert_Life{app, window_name::Alert, /*active_while_opening=*/true};
   const Window_Flag User_Alert_Active{app, window_name::Alert, Window_Flag::Kind::Active},
       User_Alert_Transition{app, window_name::Alert, Window_Flag::Kind::Transition};
   const Window_Flag User_List_Active{app, window_name::User_List, Window_Flag::Kind::Active}, User_List_Transition{app, window_name::User_List, Window_Flag::Kind::Transition};

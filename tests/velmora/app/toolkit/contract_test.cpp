@@ -14,11 +14,7 @@ TEST_F(Toolkit, HooksDoNothingAndReturnTrueUntilInstalledAndOnceTheirOwnerHasGon
   EXPECT_TRUE(f.Clear_Fields_Function());
   EXPECT_TRUE(f.Load_Calculation_Function({.Variables = {"12", "THHN"}}));
   // No window is there to close: asking does nothing.
-  for (auto* window : {&f.Alert_Life}) {
-    EXPECT_FALSE(window->Close);
-    window->Request_Close();
-  }
-  for (const char* name : {velmora::window_name::User_List, velmora::window_name::Load_Window}) {
+  for (const char* name : {velmora::window_name::Alert, velmora::window_name::User_List, velmora::window_name::Load_Window}) {
     EXPECT_EQ(app->Windows.Find(name), nullptr);
     app->Windows.Request_Close(name);
   }
@@ -105,8 +101,9 @@ TEST_F(Toolkit, EveryWindowFlagIsListedUnderItsNameAndReadLive) {
   };
   // Stand-ins for showings of the windows made one at a time.
   velmora::Window load(*app, velmora::window_name::Load_Window), list(*app, velmora::window_name::User_List);
-  const Row rows[] = {{"User_Alert_Active", active(F().Alert_Life)},
-                      {"User_Alert_Transition", moving(F().Alert_Life)},
+  velmora::Window alert(*app, velmora::window_name::Alert, /*active_while_opening=*/true);
+  const Row rows[] = {{"User_Alert_Active", active(alert)},
+                      {"User_Alert_Transition", moving(alert)},
                       {"Exit_Alert_Active", [this](bool on) { F().Exit_Alert_Active = on; }},
                       {"User_List_Active", active(list)},
                       {"User_List_Transition", moving(list)},
