@@ -104,7 +104,8 @@ class Header {
   // and the menu's colours follow; a record that cannot be read leaves the one in force.
   void Reload_Settings();
 
-  // The windows the header holds, each with its two flags read from its state.
+  // The two flags of each window the header shows, read from the registry by name: each
+  // showing is a window object of its own (header/*.cpp, terms_window.cpp, the home list).
   const Window_Flag Main_Menu_Active{app, window_name::Main_Menu, Window_Flag::Kind::Active}, Main_Menu_Transition{app, window_name::Main_Menu, Window_Flag::Kind::Transition};
   const Window_Flag Main_Menu_Secondary_Window_Active{app, window_name::Secondary_Window, Window_Flag::Kind::Active}, Main_Menu_Secondary_Window_Transition{app, window_name::Secondary_Window, Window_Flag::Kind::Transition};
   const Window_Flag Settings_Selection_Active{app, window_name::Settings_Selection, Window_Flag::Kind::Active}, Settings_Selection_Transition{app, window_name::Settings_Selection, Window_Flag::Kind::Transition};

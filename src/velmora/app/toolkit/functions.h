@@ -356,8 +356,8 @@ class Functions {
   bool Show_Analytical_Events = false;
   bool Exit_Alert_Active = false;
 
-  // The windows held here, each with its two flags read from its state. The alert counts
-  // as active from the start of its opening.
+  // The two flags of each window the toolkit shows, read from the registry by name. The
+  // alert counts as active from the start of its opening.
   const Window_Flag User_Alert_Active{app, window_name::Alert, Window_Flag::Kind::Active},
       User_Alert_Transition{app, window_name::Alert, Window_Flag::Kind::Transition};
   const Window_Flag User_List_Active{app, window_name::User_List, Window_Flag::Kind::Active}, User_List_Transition{app, window_name::User_List, Window_Flag::Kind::Transition};

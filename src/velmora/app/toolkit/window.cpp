@@ -75,7 +75,6 @@ bool Window::Ask() {
   if (state_ != Window_Life::closed) return false;
   state_ = Window_Life::opening;
   asked_ = true;
-  ++session_;
   was_open_ = false;
   registry_.Raise(*this);
   return true;
@@ -85,13 +84,11 @@ void Window::Withdraw_Ask() {
   if (asked_) Closed();
 }
 
-Window_Session Window::Opening() {
-  if (!asked_) ++session_;
+void Window::Opening() {
   asked_ = false;
   state_ = Window_Life::opening;
   was_open_ = false;
   registry_.Raise(*this);
-  return {this, session_};
 }
 
 void Window::Opened() {

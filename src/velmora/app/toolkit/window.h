@@ -21,7 +21,6 @@ namespace velmora {
 struct Orientation_Request;
 class App;
 class Window_Registry;
-struct Window_Session;
 
 class Window : public std::enable_shared_from_this<Window> {
  public:
@@ -45,28 +44,11 @@ class Window : public std::enable_shared_from_this<Window> {
   // apart sees it. False, and nothing changes, unless it was closed.
   bool Ask();
   bool Asked() const { return asked_; }
-  // It may start opening now: closed, or asked for and waiting.
-  bool Free_To_Open() const { return state_ == Window_Life::closed || asked_; }
   // Asked for, and then not opened after all: closed again.
   void Withdraw_Ask();
 
-  // Each opening of the window is a session of its own. What one showing of the window
-  // keeps (its pieces, its callbacks) holds its session and asks the life whether that
-  // session is still on screen, rather than keeping a closing flag of its own: a
-  // callback of a showing that has gone finds it over.
-  using Session = unsigned long;
-  // The session is the current one and opening or open: neither closing nor gone.
-  bool Showing(Session session) const {
-    return session == session_ && (state_ == Window_Life::opening || state_ == Window_Life::open);
-  }
-  // The session is the current one and not yet gone (closing included).
-  bool Current(Session session) const { return session == session_ && state_ != Window_Life::closed; }
-  // Showing, and open and settled.
-  bool Settled(Session session) const { return session == session_ && state_ == Window_Life::open; }
-
-  // The window's animation in has started: it comes to the front of the registry. The
-  // session it begins (an ask's, when it was asked for).
-  Window_Session Opening();
+  // The window's animation in has started: it comes to the front of the registry.
+  void Opening();
   // Its animation in has ended; nothing unless it was opening.
   void Opened();
   // Its animation out has started (also while it was still opening).
@@ -95,8 +77,8 @@ class Window : public std::enable_shared_from_this<Window> {
   // what must follow a window that may already be on its way out.
   void After_Closing(std::function<void()> then);
 
-  // A window made for one showing, as it asks of itself.
-  // Its closing has begun, or it has gone (or it never began).
+  // What a showing's pieces and callbacks ask of it, rather than keeping a closing flag of
+  // their own. Its closing has begun, or it has gone (or it never began).
   bool Leaving() const { return state_ == Window_Life::closing || state_ == Window_Life::closed; }
   // Open and settled.
   bool Settled() const { return state_ == Window_Life::open; }
@@ -135,21 +117,8 @@ class Window : public std::enable_shared_from_this<Window> {
   Window_Life state_ = Window_Life::closed;
   bool was_open_ = false;
   bool asked_ = false;
-  Session session_ = 0;
   bool active_while_opening_ = false;
   std::vector<std::function<void()>> when_closed_;
-};
-
-// One showing of a window, as its pieces and callbacks keep it.
-struct Window_Session {
-  const Window* Life = nullptr;
-  Window::Session Number = 0;
-  // Its closing has begun, or it has gone (or it never began).
-  bool Closing() const { return !Life || !Life->Showing(Number); }
-  // Open and settled.
-  bool Settled() const { return Life && Life->Settled(Number); }
-  // It has gone (closed, discarded or followed by another showing).
-  bool Over() const { return !Life || !Life->Current(Number); }
 };
 
 // A window's `_Active` or `_Transition` flag, read from the registry by the window's
