@@ -62,7 +62,10 @@ void User_List::Show_Window() {
   group->y = vp.visible_height + Below_Screen;
   window->group = group;
   window->Bind(group);
-  window->Close = [self] { self->Close_Window(); };
+  // The control holds its window: what the window keeps must not hold the control.
+  window->Close = [control = std::weak_ptr<User_List>(self)] {
+    if (auto c = control.lock()) c->Close_Window();
+  };
   window->Opening();
 
   // Weak: the window holds its background, which must not hold the window's control in turn.
@@ -141,9 +144,8 @@ void User_List::Show_Window() {
                                            },
                                            .Display_Group = group});
 
-  window->Lay_Out = [self](const Orientation_Request& request) {
-    auto keep = self;
-    keep->Lay_Out_Window(request.Orientation);
+  window->Lay_Out = [control = std::weak_ptr<User_List>(self)](const Orientation_Request& request) {
+    if (auto c = control.lock()) c->Lay_Out_Window(request.Orientation);
     return true;
   };
   for (size_t i = 0; i < entries.size(); ++i) table->insert_row();

@@ -8,9 +8,19 @@
 namespace velmora {
 
 Window::Window(App& app, std::string name, bool active_while_opening)
-    : Name(std::move(name)), app_(app), registry_(app.Windows), active_while_opening_(active_while_opening) {}
+    : Name(std::move(name)), app_(app), registry_(&app.Windows), active_while_opening_(active_while_opening) {
+  registry_->made_.push_back(this);
+}
 
-Window::~Window() { registry_.Remove(*this); }
+Window::~Window() {
+  if (!registry_) return;
+  registry_->Remove(*this);
+  std::erase(registry_->made_, this);
+}
+
+Window_Registry::~Window_Registry() {
+  for (Window* w : made_) w->registry_ = nullptr;
+}
 
 Window_Flag::Window_Flag(App& app, const char* name, Kind kind) : registry_(app.Windows), name_(name), kind_(kind) {
   app.Register_Flag(std::string(name) + (kind == Kind::Active ? "_Active" : "_Transition"),
@@ -76,7 +86,7 @@ bool Window::Ask() {
   state_ = Window_Life::opening;
   asked_ = true;
   was_open_ = false;
-  registry_.Raise(*this);
+  if (registry_) registry_->Raise(*this);
   return true;
 }
 
@@ -88,7 +98,7 @@ void Window::Opening() {
   asked_ = false;
   state_ = Window_Life::opening;
   was_open_ = false;
-  registry_.Raise(*this);
+  if (registry_) registry_->Raise(*this);
 }
 
 void Window::Opened() {
@@ -133,7 +143,7 @@ void Window::Closed() {
 }
 
 void Window::Discarded() {
-  registry_.Remove(*this);
+  if (registry_) registry_->Remove(*this);
   state_ = Window_Life::closed;
   was_open_ = false;
   asked_ = false;

@@ -111,7 +111,9 @@ class Window : public std::enable_shared_from_this<Window> {
   friend class Window_Registry;
   // Its display group has left the tree while it was on screen.
   bool Left_With_Group() const;
-  Window_Registry& registry_;
+  // Null once the registry has gone: a window kept by an animation may outlive the App
+  // when the stage is torn down after it.
+  Window_Registry* registry_;
   stage::Ref<stage::Object> group_;
   bool bound_ = false;
   Window_Life state_ = Window_Life::closed;
@@ -138,6 +140,11 @@ class Window_Flag {
 
 class Window_Registry {
  public:
+  Window_Registry() = default;
+  ~Window_Registry();
+  Window_Registry(const Window_Registry&) = delete;
+  Window_Registry& operator=(const Window_Registry&) = delete;
+
   // Every window on screen or asked for, the most recently opened first.
   const std::vector<Window*>& Front_To_Back() const;
   Window* Find(const std::string& name) const;
@@ -159,6 +166,7 @@ class Window_Registry {
   void Remove(Window& window);
   void Raise(Window& window);
   mutable std::vector<Window*> windows_;
+  std::vector<Window*> made_;  // every window that exists, on screen or not
 };
 
 }  // namespace velmora
