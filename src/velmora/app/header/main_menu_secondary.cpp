@@ -171,7 +171,9 @@ void Secondary_Window_State::Open() {
   };
 
   Group = s.new_group(*menu.Group);
-  Bind(Group);
+  // Bound to the menu's layer it stands in, not to its own group, which it takes away
+  // itself before its restore buttons have slid out after it.
+  Bind(menu.Group);
   Group->name = "Main_Menu_Secondary_Window";
   Group->x = s.viewport().visible_width;
   Background = s.new_rect(*Group, 0, 0, 0, 0);

@@ -85,6 +85,20 @@ TEST_F(Menu, TheSettingsSelectionGoesWithTheSettingsList) {
     }
 }
 
+// The flags read while the settings list's restore buttons slide out after it (as the
+// script driver's dump reads them every frame): the panel still follows once it has gone.
+TEST_F(Menu, TheMenuClosesAfterItsSettingsListWhileTheFlagsAreReadEveryFrame) {
+  Open_Menu();
+  Open_View("Settings");
+  Press_Menu_Button();
+  for (int frame = 0; frame < 120; ++frame) {
+    (void)app->Flags().read();
+    stage.advance(stage::Stage::frame_ms);
+  }
+  stage.advance(Panel_Slide + 100);
+  EXPECT_TRUE(All_Closed());
+}
+
 TEST_F(Menu, ContactIconsWithoutAnAddressAreDimmedAndInert) {
   auto& p = *app->Properties;
   p.Contact_Email_To = "support@quorvane.example";
