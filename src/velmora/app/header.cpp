@@ -22,6 +22,14 @@ Header::~Header() = default;
 
 stage::Group& Header::Get_Header_Group() { return *app.Header_Group; }
 
+void Header::Results_Window_Close() { app.Windows.Request_Close(window_name::Results_Window); }
+
+void Header::Help_Window_Close() { app.Windows.Request_Close(window_name::Help_Window); }
+
+void Header::Save_Calculation_Window_Close() { app.Windows.Request_Close(window_name::Save_Window); }
+
+void Header::Settings_Selection_Window_Close() { app.Windows.Request_Close(window_name::Settings_Selection); }
+
 void Header::Load() {
   // The settings, texts and units; what was set back is told after start.
   auto& data = *app.Data;
@@ -36,8 +44,7 @@ void Header::Load() {
 
   // The home scene half a second after start.
   app.Stage.timer(stage::Ref<stage::Object>(app.Header_Group), 500, [this] {
-    app.Functions->Reset_Current_Scene_Orientation_Handler();
-    app.Scenes->go_to(App::Home_Scene_Name, {.effect = stage::Scene_Effect::fade, .time = 500});
+    app.Functions->Change_Scene(App::Home_Scene_Name, {.effect = stage::Scene_Effect::fade, .time = 500});
   });
 
   // The terms until they are accepted.
@@ -131,27 +138,27 @@ void Header::Build_Header_Bar() {
   calculator_button_ = stage.new_image(group, sheet, Calculator_Frame, 40, 40);
   calculator_button_->name = "Calculator";
   // Each button pulses when a press of it is released inside and acts when the pulse
-  // ends, unless `refused` then. A press that opens its window (`window` is closed) asks
-  // for it at once.
-  auto animated = [this](stage::Ref<stage::Image> button, Window& window, std::function<bool()> refused,
-                         void (Header::*press)()) {
+  // ends, unless `refused` then. A press that opens its window (none is on screen) asks
+  // for a showing of it at once.
+  auto animated = [this](stage::Ref<stage::Image> button, std::function<std::shared_ptr<Window>()> to_ask,
+                         std::function<bool()> refused, void (Header::*press)()) {
     return app.Functions->Animate_On_Release(
-        button, [this, button, &window, refused, press]() -> std::optional<Animate_Button_Request> {
+        button, [this, button, to_ask, refused, press]() -> std::optional<Animate_Button_Request> {
           if (refused()) return std::nullopt;
           return Animate_Button_Request{
               .Button = button,
               .Complete_Function = [this, press](const Button_Animation_Result&) { (this->*press)(); },
               .Name = button->name,
               .Original_Scale = static_cast<float>(button_scale_),
-              .Opens = window.State() == Window_Life::closed ? &window : nullptr};
+              .Opens = to_ask()};
         });
   };
   menu_button_->on_touch = animated(
-      menu_button_, Main_Menu_Life,
+      menu_button_, [this] { return Main_Menu_To_Ask(); },
       [this] { return User_Agreement_Active || !app.Data->Settings.Accepted || Block_Touches; },
       &Header::Press_Menu);
   calculator_button_->on_touch = animated(
-      calculator_button_, app.Calculator->Calculator_Life,
+      calculator_button_, [this] { return app.Calculator->Calculator_To_Ask(); },
       [this] { return Block_Touches || app.Calculator->Calculator_Transition; }, &Header::Press_Calculator);
 }
 

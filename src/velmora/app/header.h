@@ -92,54 +92,49 @@ class Header {
   // section Settings says what follows from it.
   void Tell_If_Not_Saved(bool saved, const char* text_key);
 
-  // The windows the header holds, each with its two flags read from its state.
-  Window Main_Menu_Life{app, window_name::Main_Menu};
-  const Window_Flag Main_Menu_Active{Main_Menu_Life, Window_Flag::Kind::Active}, Main_Menu_Transition{Main_Menu_Life, Window_Flag::Kind::Transition};
-  Window Secondary_Window_Life{app, window_name::Secondary_Window};
-  const Window_Flag Main_Menu_Secondary_Window_Active{Secondary_Window_Life, Window_Flag::Kind::Active}, Main_Menu_Secondary_Window_Transition{Secondary_Window_Life, Window_Flag::Kind::Transition};
-  Window Settings_Selection_Life{app, window_name::Settings_Selection};
-  const Window_Flag Settings_Selection_Active{Settings_Selection_Life, Window_Flag::Kind::Active}, Settings_Selection_Transition{Settings_Selection_Life, Window_Flag::Kind::Transition};
-  Window Help_Window_Life{app, window_name::Help_Window};
-  const Window_Flag Help_Window_Active{Help_Window_Life, Window_Flag::Kind::Active}, Help_Window_Transition{Help_Window_Life, Window_Flag::Kind::Transition};
-  Window Results_Window_Life{app, window_name::Results_Window};
-  const Window_Flag Results_Window_Active{Results_Window_Life, Window_Flag::Kind::Active}, Results_Window_Transition{Results_Window_Life, Window_Flag::Kind::Transition};
-  Window Save_Window_Life{app, window_name::Save_Window};
-  const Window_Flag Save_Calculation_Window_Active{Save_Window_Life, Window_Flag::Kind::Active}, Save_Calculation_Window_Transition{Save_Window_Life, Window_Flag::Kind::Transition};
-  Window Terms_Life{app, window_name::Terms};
-  const Window_Flag User_Agreement_Active{Terms_Life, Window_Flag::Kind::Active}, User_Agreement_Transition{Terms_Life, Window_Flag::Kind::Transition};
-  Window Scene_Selection_Life{app, window_name::Scene_Selection};
-  const Window_Flag Scene_Selection_Window_Active{Scene_Selection_Life, Window_Flag::Kind::Active}, Scene_Selection_Window_Transition{Scene_Selection_Life, Window_Flag::Kind::Transition};
+  // The two flags of each window the header shows, read from the registry by name: each
+  // showing is a window object of its own (header/*.cpp, terms_window.cpp, the home list).
+  const Window_Flag Main_Menu_Active{app, window_name::Main_Menu, Window_Flag::Kind::Active}, Main_Menu_Transition{app, window_name::Main_Menu, Window_Flag::Kind::Transition};
+  const Window_Flag Main_Menu_Secondary_Window_Active{app, window_name::Secondary_Window, Window_Flag::Kind::Active}, Main_Menu_Secondary_Window_Transition{app, window_name::Secondary_Window, Window_Flag::Kind::Transition};
+  const Window_Flag Settings_Selection_Active{app, window_name::Settings_Selection, Window_Flag::Kind::Active}, Settings_Selection_Transition{app, window_name::Settings_Selection, Window_Flag::Kind::Transition};
+  const Window_Flag Help_Window_Active{app, window_name::Help_Window, Window_Flag::Kind::Active}, Help_Window_Transition{app, window_name::Help_Window, Window_Flag::Kind::Transition};
+  const Window_Flag Results_Window_Active{app, window_name::Results_Window, Window_Flag::Kind::Active}, Results_Window_Transition{app, window_name::Results_Window, Window_Flag::Kind::Transition};
+  const Window_Flag Save_Calculation_Window_Active{app, window_name::Save_Window, Window_Flag::Kind::Active}, Save_Calculation_Window_Transition{app, window_name::Save_Window, Window_Flag::Kind::Transition};
+  const Window_Flag User_Agreement_Active{app, window_name::Terms, Window_Flag::Kind::Active}, User_Agreement_Transition{app, window_name::Terms, Window_Flag::Kind::Transition};
+  const Window_Flag Scene_Selection_Window_Active{app, window_name::Scene_Selection, Window_Flag::Kind::Active}, Scene_Selection_Window_Transition{app, window_name::Scene_Selection, Window_Flag::Kind::Transition};
 
   // The results window: slides up over the scene, which is pushed up while it is open.
   // Ignored while it is open or moving.
   void Show_Results_Window(const Results_Window_Request& request);
   // Its close operation; do-nothing while it is closed or closing.
-  void Results_Window_Close() { Results_Window_Life.Request_Close(); }
+  void Results_Window_Close();
   // The results window's Save: the save window zooms in over it. Ignored while it is
   // open or moving.
   void Show_Save_Calculation_Window(const Results_Window_Request& request);
   // Close operations of the windows the back key closes: each asks its window, which
   // can be closed while it is open and does nothing otherwise.
-  void Main_Menu_Window_Close() { Main_Menu_Life.Request_Close(); }
-  void Settings_Selection_Window_Close() { Settings_Selection_Life.Request_Close(); }
-  void Save_Calculation_Window_Close() { Save_Window_Life.Request_Close(); }
+  void Main_Menu_Window_Close();
+  void Settings_Selection_Window_Close();
+  void Save_Calculation_Window_Close();
 
   // The help window: slides in from the right below the header bar, pushing the scene
   // left. Ignored while it is open or moving.
   std::string Help_Window_Main_Text;
   void Show_Help_Window(const Help_Window_Request& request);
-  void Help_Window_Close() { Help_Window_Life.Request_Close(); }
+  void Help_Window_Close();
 
-  // The main menu: slides in from the left under the header bar. Ignored while it is
-  // open or moving. Its close operation is Main_Menu_Window_Close.
+  // The main menu: slides in from the left under the header bar, an object made for each
+  // showing. Ignored while it is open or moving. Its close operation is Main_Menu_Window_Close.
   void Show_Main_Menu_Window();
+  // A showing of it for the menu button's press to ask for; none while one is on screen.
+  std::shared_ptr<Window> Main_Menu_To_Ask();
   // After a change of language or theme: the menu's texts, and the colours of the
   // header, the menu and the settings list.
   void Refresh_Menu_Text();
   void Refresh_Menu_Colors();
 
-  // The menu's secondary window beside the panel, with one of its three views.
-  // Its close operation is Secondary_Window_Life's.
+  // The menu's secondary window beside the panel, with one of its three views: an object
+  // made for each showing, closed through the registry.
   void Show_Main_Menu_Secondary_Window(const Secondary_Window_Request& request);
   // The values the settings list shows, by setting name. The settings selection window
   // marks its rows by them and changes them on Save; Refresh_Settings_Values redraws
@@ -147,9 +142,11 @@ class Header {
   std::map<std::string, std::string> Settings_Values_Shown;
   void Refresh_Settings_Values();
 
-  // The settings selection window over the open menu. Its close operation is
-  // Settings_Selection_Window_Close.
+  // The settings selection window over the open menu, an object made for each showing.
+  // Its close operation is Settings_Selection_Window_Close.
   void Show_Settings_Selection_Window(const Settings_Selection_Request& request);
+  // A showing of it for a setting's press to ask for; none while one is on screen.
+  std::shared_ptr<Window> Settings_Selection_To_Ask();
 
   stage::Group& Get_Header_Group();
   void Set_Header_Text(const Header_Text_Request& request);
@@ -183,6 +180,7 @@ class Header {
   // The title shortened to the bar and centred in it, for the screen as it is now.
   void Place_Header_Title();
   stage::Ref<stage::Group> terms_window_;
+  std::shared_ptr<Window> terms_;  // the showing on screen, if any
   void Layout_Terms_Window(const Orientation_Request& request);
   void Accept_Terms();
   void Decline_Terms();

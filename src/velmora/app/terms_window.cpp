@@ -16,11 +16,14 @@ void Header::Show_User_Agreement_Window() {
   terms_window_ = stage.new_group(Get_Header_Group());
   terms_window_->set_anchor(0, 0);
   terms_window_->name = "User_Agreement_Window";
-  Terms_Life.Opening();
+  // This showing's window, bound to its group.
+  terms_ = std::make_shared<Window>(app, window_name::Terms);
+  terms_->Bind(terms_window_);
+  terms_->Opening();
   app.Header_Group->to_front();
   app.Top_Layer->to_front();
 
-  Terms_Life.Lay_Out = [this](const Orientation_Request& request) {
+  terms_->Lay_Out = [this](const Orientation_Request& request) {
     Layout_Terms_Window(request);
     return true;
   };
@@ -28,11 +31,10 @@ void Header::Show_User_Agreement_Window() {
 
   // Built 50 below the screen, it slides up into place.
   terms_window_->y = vp.origin_y + vp.visible_height + 50;
-  stage.transition_to(terms_window_, {.y = 0.f, .time = 450, .delay = 250, .easing = stage::Easing::out_back,
-                                      .on_complete = [this] {
-                                        if (auto w = terms_window_.get()) w->y = 0;
-                                        Terms_Life.Opened();
-                                      }});
+  terms_->Animate_In(terms_window_, {.y = 0.f, .time = 450, .delay = 250, .easing = stage::Easing::out_back,
+                                     .on_complete = [this] {
+                                       if (auto w = terms_window_.get()) w->y = 0;
+                                     }});
 }
 
 void Header::Layout_Terms_Window(const Orientation_Request&) {
@@ -94,11 +96,11 @@ void Header::Layout_Terms_Window(const Orientation_Request&) {
 void Header::Accept_Terms() {
   auto* window = terms_window_.get();
   // Once: a second tap on Accept while it slides away does nothing.
-  if (!window || Terms_Life.State() == Window_Life::closing || Terms_Life.State() == Window_Life::closed) return;
+  if (!window || !terms_ || terms_->Leaving()) return;
   auto& stage = app.Stage;
   stage.cancel_transitions(window);
-  Terms_Life.Lay_Out = nullptr;
-  Terms_Life.Closing();
+  terms_->Lay_Out = nullptr;
+  terms_->Closing();
 
   auto& data = *app.Data;
   const auto& number = Text_Node(data.Language_Text, {"Whats_New", "Whats_New_Settings_Number"});
@@ -112,15 +114,17 @@ void Header::Accept_Terms() {
                     "Alert_Message_Terms_Not_Saved");
 
   const auto& vp = stage.viewport();
-  stage.transition_to(terms_window_, {.y = vp.origin_y + vp.visible_height + 50, .time = 450, .delay = 250,
-                                      .easing = stage::Easing::in_back, .on_complete = [this, notice] {
-                                        app.Background_Layer->to_back();
-                                        app.Header_Group->to_front();
-                                        app.Top_Layer->to_front();
-                                        if (auto w = terms_window_.get()) w->remove_self();
-                                        Terms_Life.Closed();
-                                        if (!notice) Block_Touches = false;
-                                      }});
+  terms_->Animate_Out(terms_window_,
+                      {.y = vp.origin_y + vp.visible_height + 50, .time = 450, .delay = 250,
+                       .easing = stage::Easing::in_back, .on_complete = [this] {
+                         app.Background_Layer->to_back();
+                         app.Header_Group->to_front();
+                         app.Top_Layer->to_front();
+                         if (auto w = terms_window_.get()) w->remove_self();
+                       }},
+                      [this, notice] {
+                        if (!notice) Block_Touches = false;
+                      });
 }
 
 void Header::Decline_Terms() {

@@ -113,8 +113,10 @@ std::string Shortened(const std::string& text, size_t length) {
 
 }  // namespace
 
-struct Calculator::State : std::enable_shared_from_this<State> {
-  explicit State(Calculator& c) : calc(c) {}
+// One showing of the calculator: it is the window, with its own life, made when the
+// header's button is pressed (asked for during the press's pulse) or when it opens.
+struct Calculator::State : Window {
+  explicit State(Calculator& c) : Window(c.app, window_name::Calculator), calc(c) {}
 
   // An operand or entry as text; after a successful "=" it also carries the exact value,
   // which evaluation then uses in place of the text.
@@ -145,7 +147,6 @@ struct Calculator::State : std::enable_shared_from_this<State> {
   std::vector<std::shared_ptr<Key>> keys;
   stage::Transition_Id slide = 0;
   stage::Timer_Id wait = 0;  // the pause while a window above closes
-  Window_Session session;  // the showing on screen: closing once its session no longer shows
   float operator_size = 52, function_size = 36, digit_size = 46;
 
   Operand entry, first;
@@ -168,15 +169,16 @@ struct Calculator::State : std::enable_shared_from_this<State> {
   // ---------------------------------------------------------------- opening and closing
 
   void Open() {
-    session = calc.Calculator_Life.Opening();
+    Opening();
     // Laid out on every turn while it is on screen; from its closing on it ignores them.
-    calc.Calculator_Life.Lay_Out = [c = &calc](const Orientation_Request& r) {
-      return c->Calculator_Orientation_Handler(r);
+    Window::Lay_Out = [this](const Orientation_Request& r) {
+      Lay_Out(r.Orientation);
+      return true;
     };
     double delay = 0;
     Header& h = *app().Header;
     // Also a help still sliding in (or only asked for): the two are never open together.
-    if (Is_Shown(h.Help_Window_Life.State())) {
+    if (Is_Shown(app().Windows.State(window_name::Help_Window))) {
       h.Help_Window_Close();
       delay = Help_Close_Delay;
     } else if (h.Main_Menu_Active || h.Main_Menu_Transition) {
@@ -190,12 +192,10 @@ struct Calculator::State : std::enable_shared_from_this<State> {
     Lay_Out(app().Functions->Current_Orientation);
 
     if (delay > 0) {
-      std::weak_ptr<State> weak = weak_from_this();
-      wait = S().timer(stage::Ref<stage::Object>(group), delay, [weak] {
-        auto s = weak.lock();
-        if (!s) return;
-        s->wait = 0;
-        s->Slide_In();
+      // Bound to the window's group, whose keys hold the window.
+      wait = S().timer(stage::Ref<stage::Object>(group), delay, [this] {
+        wait = 0;
+        Slide_In();
       });
     } else {
       Slide_In();
@@ -203,36 +203,29 @@ struct Calculator::State : std::enable_shared_from_this<State> {
   }
 
   void Slide_In() {
-    std::weak_ptr<State> weak = weak_from_this();
-    slide = S().transition_to(group, {.y = Header_Bottom(),
-                                      .time = Slide_Time,
-                                      .easing = stage::Easing::linear,
-                                      .on_complete = [weak] {
-                                        auto s = weak.lock();
-                                        if (!s) return;
-                                        s->slide = 0;
-                                        // The header may have been laid out anew on the way.
-                                        if (auto g = s->group.lock()) g->y = s->Header_Bottom();
-                                        s->calc.Calculator_Life.Opened();
-                                      }});
+    slide = Animate_In(group, {.y = Header_Bottom(),
+                               .time = Slide_Time,
+                               .easing = stage::Easing::linear,
+                               .on_complete = [this] {
+                                 slide = 0;
+                                 // The header may have been laid out anew on the way.
+                                 if (auto g = group.lock()) g->y = Header_Bottom();
+                               }});
   }
 
   void Close() {
-    calc.Calculator_Life.Closing();  // from here on a rotation lays nothing out
+    Closing();  // from here on a rotation lays nothing out
     Release_Keys();
     if (wait) S().cancel_timer(wait);
     wait = 0;
     if (slide) S().cancel_transition(slide);
-    std::weak_ptr<State> weak = weak_from_this();
-    slide = S().transition_to(group, {.y = Screen_Bottom(),
-                                      .time = Slide_Time,
-                                      .easing = stage::Easing::linear,
-                                      .on_complete = [weak] {
-                                        auto s = weak.lock();
-                                        if (!s) return;
-                                        s->slide = 0;
-                                        s->Finish();
-                                      }});
+    slide = Animate_Out(group, {.y = Screen_Bottom(),
+                                .time = Slide_Time,
+                                .easing = stage::Easing::linear,
+                                .on_complete = [this] {
+                                  slide = 0;
+                                  Finish();
+                                }});
   }
 
   void Finish() {
@@ -245,7 +238,6 @@ struct Calculator::State : std::enable_shared_from_this<State> {
     result_text.clear();
     result_showing = false;
     calc.Calculator_Header_Text.clear();
-    calc.Calculator_Life.Closed();
   }
 
   // ---------------------------------------------------------------- building
@@ -254,6 +246,7 @@ struct Calculator::State : std::enable_shared_from_this<State> {
     keys.clear();
     App& a = app();
     group = S().new_group(*a.Calculator_Layer);
+    Bind(group);
     group->name = "Calculator_Window";
     auto swallow = [](const stage::Touch_Event&) { return true; };
 
@@ -280,18 +273,15 @@ struct Calculator::State : std::enable_shared_from_this<State> {
     key->row = place.row;
     key->column = place.column;
     key->span = place.span;
-    std::weak_ptr<State> weak = weak_from_this();
-    std::weak_ptr<Key> weak_key = key;
+    // The keys are the window's pieces: each holds the window and itself.
     auto parts = Build_Keypad_Key(S(), *group,
                                   {.Name = "Calculator_Key " + key->caption,
                                    .Caption = key->caption,
                                    .Font = Bold_Font(a),
                                    .Size = Caption_Size(*key),
                                    .Caption_Y = key->caption == "x" ? -Times_Raise : 0,
-                                   .On_Touch = [weak, weak_key](const stage::Touch_Event& e) {
-                                     auto s = weak.lock();
-                                     auto k = weak_key.lock();
-                                     return !s || !k || s->Key_Touch(*k, e);
+                                   .On_Touch = [s = Self<State>(), k = key](const stage::Touch_Event& e) {
+                                     return s->Key_Touch(*k, e);
                                    }});
     auto holder = parts.Holder;
     auto face = parts.Face;
@@ -326,7 +316,7 @@ struct Calculator::State : std::enable_shared_from_this<State> {
   // ---------------------------------------------------------------- layout
 
   void Lay_Out(stage::Orientation orientation) {
-    if (!Built() || session.Closing()) return;
+    if (!Built() || Leaving()) return;
     const bool landscape = stage::is_landscape(orientation);
     operator_size = landscape ? 42.f : 52.f;
     function_size = landscape ? 26.f : 36.f;
@@ -550,35 +540,45 @@ struct Calculator::State : std::enable_shared_from_this<State> {
   }
 };
 
-Calculator::Calculator(App& a) : app(a), state_(std::make_shared<State>(*this)) {}
+Calculator::Calculator(App& a) : app(a) {}
 
 Calculator::~Calculator() = default;
 
+std::shared_ptr<Window> Calculator::Calculator_To_Ask() {
+  if (app.Windows.Find(window_name::Calculator)) return nullptr;
+  state_ = std::make_shared<State>(*this);
+  return state_;
+}
+
 void Calculator::Show_Calculator() {
-  if (!Calculator_Life.Free_To_Open()) return;
+  // Opens the showing asked for by the press, or a new one when none is on screen.
+  const bool asked = state_ && state_->Asked();
+  if (!asked && app.Windows.Find(window_name::Calculator)) return;
   if (!app.Header || !app.Functions) return;
+  if (!asked) state_ = std::make_shared<State>(*this);
   state_->Open();
 }
 
 void Calculator::Destroy() {
   // Only an open calculator closes; there is nothing to slide away otherwise.
-  if (Calculator_Transition || !Calculator_Active || !state_->Built()) return;
+  if (Calculator_Transition || !Calculator_Active || !state_ || !state_->Built()) return;
   state_->Close();
 }
 
 void Calculator::Make_Way() {
-  if (Calculator_Life.Asked()) return Calculator_Life.Request_Close();
-  if (!state_->Built() || state_->session.Closing()) return;
+  if (!state_) return;
+  if (state_->Asked()) return state_->Request_Close();
+  if (!state_->Built() || state_->Leaving()) return;
   state_->Close();
 }
 
 bool Calculator::Calculator_Orientation_Handler(const Orientation_Request& request) {
-  state_->Lay_Out(request.Orientation);
+  if (state_) state_->Lay_Out(request.Orientation);
   return true;
 }
 
 void Calculator::Press_Key(const std::string& caption) {
-  if (!state_->Built()) return;
+  if (!state_ || !state_->Built()) return;
   for (const auto& place : Key_Layout)
     if (caption == place.caption) return state_->Act(caption);
 }

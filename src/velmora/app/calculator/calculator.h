@@ -20,13 +20,14 @@ class Calculator {
   Calculator& operator=(const Calculator&) = delete;
 
   App& app;
-  Window Calculator_Life{app, window_name::Calculator};
-  const Window_Flag Calculator_Active{Calculator_Life, Window_Flag::Kind::Active}, Calculator_Transition{Calculator_Life, Window_Flag::Kind::Transition};
+  const Window_Flag Calculator_Active{app, window_name::Calculator, Window_Flag::Kind::Active}, Calculator_Transition{app, window_name::Calculator, Window_Flag::Kind::Transition};
   std::string Calculator_Header_Text;  // what the display shows
   int Max_String_Length = 0;
 
-  // Ignored while it is open or moving.
+  // Ignored while it is open or moving. Each showing is a window object of its own.
   void Show_Calculator();
+  // A showing of it for the header button's press to ask for; none while one is on screen.
+  std::shared_ptr<Window> Calculator_To_Ask();
   // Ignored while it moves.
   void Destroy();
   // Closes it also while it is still waiting or sliding in: the main menu makes way so.
@@ -38,7 +39,7 @@ class Calculator {
 
  private:
   struct State;
-  std::shared_ptr<State> state_;
+  std::shared_ptr<State> state_;  // the latest showing
 };
 
 }  // namespace velmora

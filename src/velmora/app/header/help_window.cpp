@@ -30,7 +30,7 @@ struct Help_Window_State : header_windows::Sliding_Window {
   std::shared_ptr<Common_Button> close;
 
   Help_Window_State(Header& h, std::string t)
-      : Sliding_Window(h, {.Life = &h.Help_Window_Life,
+      : Sliding_Window(h, {.Window_Name = window_name::Help_Window,
                            .Full_Screen_Background = false,
                            .Name = "Help_Window"}),
         text(std::move(t)) {}
@@ -94,8 +94,10 @@ void Header::Show_Help_Window(const Help_Window_Request& request) {
   // Help asked for as the main menu or the calculator comes in (a Help button whose press
   // ends after the header button's, or the first help of a calculation still entering)
   // would stand over it: the window asked for first wins. One on its way out does not refuse.
-  for (const Window* first : {&Main_Menu_Life, &app.Calculator->Calculator_Life})
-    if (first->State() == Window_Life::opening || first->State() == Window_Life::open) return;
+  for (const char* first : {window_name::Main_Menu, window_name::Calculator}) {
+    const Window_Life state = app.Windows.State(first);
+    if (state == Window_Life::opening || state == Window_Life::open) return;
+  }
   // The scene may still be coming back from the last closing.
   if (help_window_) help_window_->Stop_Scene_Move();
   help_window_ = std::make_shared<Help_Window_State>(*this, request.Header ? Help_Window_Main_Text

@@ -87,29 +87,36 @@ float Column_Top(const Header& header, stage::Orientation orientation, int place
 
 using namespace main_menu;
 
+std::shared_ptr<Window> Header::Main_Menu_To_Ask() {
+  if (app.Windows.Find(window_name::Main_Menu)) return nullptr;
+  main_menu_ = std::make_shared<Main_Menu_State>(*this);
+  return main_menu_;
+}
+
 void Header::Show_Main_Menu_Window() {
-  if (!Main_Menu_Life.Free_To_Open()) return;
+  // Opens the showing asked for by the press, or a new one when none is on screen.
+  const bool asked = main_menu_ && main_menu_->Asked();
+  if (!asked && app.Windows.Find(window_name::Main_Menu)) return;
   // Also a help window still sliding in: the two are never open together.
   Help_Window_Close();
   // Also a calculator still sliding in: the two are never open together.
   app.Calculator->Make_Way();
-  if (!main_menu_) main_menu_ = std::make_shared<Main_Menu_State>(*this);
+  if (!asked) main_menu_ = std::make_shared<Main_Menu_State>(*this);
   main_menu_->Open();
 }
+
+void Header::Main_Menu_Window_Close() { app.Windows.Request_Close(window_name::Main_Menu); }
 
 void Main_Menu_State::Open() {
   App& a = app();
   auto& s = a.Stage;
   auto& f = *a.Functions;
   Entries.clear();
-  Session = header.Main_Menu_Life.Opening();
+  Opening();
 
-  std::weak_ptr<Main_Menu_State> weak = weak_from_this();
-  header.Main_Menu_Life.Close = [weak] {
-    if (auto m = weak.lock()) m->Close();
-  };
-  header.Main_Menu_Life.Lay_Out = [weak](const Orientation_Request& request) {
-    if (auto m = weak.lock()) m->Lay_Out(request);
+  Window::Close = [this] { Close(); };
+  Window::Lay_Out = [this](const Orientation_Request& request) {
+    Lay_Out(request);
     return true;
   };
 
@@ -121,6 +128,7 @@ void Main_Menu_State::Open() {
                                  .Name = "Main_Menu_Background"});
 
   Group = s.new_group(header.Get_Header_Group());
+  Bind(Group);
   Group->name = "Main_Menu";
   Panel = s.new_group(*Group);
   Panel->name = "Main_Menu_Panel";
@@ -137,9 +145,9 @@ void Main_Menu_State::Open() {
     const auto& d = Entry_Definitions[i];
     Column_Button b = Make_Column_Button(a, *Column, d.Name);
     b.Icon = s.new_image(*b.Object, f.Application_Sheet, d.Icon_Frame, Icon_Size, Icon_Size);
-    b.Face->on_touch = f.Animate_On_Release(b.Face, [weak, i]() -> std::optional<Animate_Button_Request> {
-      auto m = weak.lock();
-      return m ? m->Entry_Press(i) : std::nullopt;
+    // The menu's own pieces hold it.
+    b.Face->on_touch = f.Animate_On_Release(b.Face, [m = Self<Main_Menu_State>(), i]() -> std::optional<Animate_Button_Request> {
+      return m->Entry_Press(i);
     });
     Entries.push_back(std::move(b));
   }
@@ -151,15 +159,12 @@ void Main_Menu_State::Open() {
   Refresh_Colors();
   Lay_Out({f.Current_Orientation});
 
-  Slide = s.transition_to(Panel, {.x = 0.f,
-                                  .time = Panel_Slide_Time,
-                                  .easing = stage::Easing::out_back,
-                                  .on_complete = [weak] {
-                                    auto m = weak.lock();
-                                    if (!m || m->Session.Closing()) return;
-                                    if (auto* p = m->Panel.get()) p->x = 0;
-                                    m->header.Main_Menu_Life.Opened();
-                                  }});
+  Slide = Animate_In(Panel, {.x = 0.f,
+                             .time = Panel_Slide_Time,
+                             .easing = stage::Easing::out_back,
+                             .on_complete = [this] {
+                               if (auto* p = Panel.get()) p->x = 0;
+                             }});
 }
 
 void Main_Menu_State::Lay_Out(const Orientation_Request& request) {
@@ -185,11 +190,10 @@ void Main_Menu_State::Lay_Out(const Orientation_Request& request) {
 
 std::optional<Animate_Button_Request> Main_Menu_State::Entry_Press(size_t index) {
   if (index >= Entries.size() || !Open_And_Settled()) return std::nullopt;
-  std::weak_ptr<Main_Menu_State> weak = weak_from_this();
   return Animate_Button_Request{.Button = Entries[index].Object,
                                 .Complete_Function =
-                                    [weak](const Button_Animation_Result& result) {
-                                      if (auto m = weak.lock()) m->Entry_Action(result.Name);
+                                    [m = Self<Main_Menu_State>()](const Button_Animation_Result& result) {
+                                      m->Entry_Action(result.Name);
                                     },
                                 .Name = Entries[index].Name,
                                 .Animation = "Right"};
@@ -212,14 +216,12 @@ void Main_Menu_State::Entry_Action(const std::string& name) {
     const bool same = View_Showing == name;
     View_Showing = name;
     if (same) {
-      h.Secondary_Window_Life.Request_Close();
+      h.app.Windows.Request_Close(window_name::Secondary_Window);
       return;
     }
-    std::weak_ptr<Main_Menu_State> weak = weak_from_this();
-    h.Secondary_Window_Life.Request_Close([weak, name] {
+    h.app.Windows.Request_Close(window_name::Secondary_Window, [m = Self<Main_Menu_State>(), name] {
       // The menu may have begun to close meanwhile; then no new view opens.
-      auto m = weak.lock();
-      if (m && m->Open_And_Settled()) m->header.Show_Main_Menu_Secondary_Window({.Menu = name});
+      if (m->Open_And_Settled()) m->header.Show_Main_Menu_Secondary_Window({.Menu = name});
     });
     return;
   }
@@ -228,20 +230,19 @@ void Main_Menu_State::Entry_Action(const std::string& name) {
 }
 
 void Main_Menu_State::Close() {
-  if (!Group || Session.Closing()) return;
+  if (!Group || Leaving()) return;
   auto& s = app().Stage;
-  header.Main_Menu_Life.Closing();
+  Closing();
   s.cancel_transition(Slide);
-  header.Main_Menu_Life.Lay_Out = nullptr;
-  header.Main_Menu_Life.Close = nullptr;
+  Window::Lay_Out = nullptr;
+  Window::Close = nullptr;
 
-  auto self = shared_from_this();
+  auto self = Self<Main_Menu_State>();
   auto& window = header.secondary_window_;
   if (window && !window->Gone()) {
-    auto& life = header.Secondary_Window_Life;
     if (header.Main_Menu_Secondary_Window_Active) {
       // Open (or already sliding out): the panel follows once it has gone.
-      life.After_Closing([self] { self->Slide_Out(); });
+      window->After_Closing([self] { self->Slide_Out(); });
       window->Close();
       return;
     }
@@ -255,22 +256,19 @@ void Main_Menu_State::Close() {
 void Main_Menu_State::Slide_Out() {
   auto& s = app().Stage;
   if (Dim) Dim->Destroy();
-  auto self = shared_from_this();
-  auto finish = [self] {
-    Header& h = self->header;
+  auto finish = [this] {
+    Header& h = header;
     // A window still on its way out goes with the panel.
     if (h.secondary_window_ && !h.secondary_window_->Gone()) h.secondary_window_->Discard();
-    if (auto* g = self->Group.get()) g->remove_self();
-    self->Group.reset();
-    self->Entries.clear();
-    self->Dim.reset();
-    h.Main_Menu_Life.Closed();
+    if (auto* g = Group.get()) g->remove_self();
+    Group.reset();
+    Entries.clear();
+    Dim.reset();
   };
-  if (!Panel) return finish();
-  Slide = s.transition_to(Panel, {.x = -s.viewport().visible_width,
-                                  .time = Panel_Slide_Time,
-                                  .easing = stage::Easing::in_back,
-                                  .on_complete = finish});
+  Slide = Animate_Out(Panel, {.x = -s.viewport().visible_width,
+                              .time = Panel_Slide_Time,
+                              .easing = stage::Easing::in_back,
+                              .on_complete = finish});
 }
 
 void Main_Menu_State::Refresh_Text() {

@@ -57,13 +57,15 @@ struct Column_Button {
 
 struct Secondary_Window_State;
 
-struct Main_Menu_State : std::enable_shared_from_this<Main_Menu_State> {
-  explicit Main_Menu_State(Header& h) : header(h) {}
+// One showing of the main menu: it is the window, with its own life, made when the menu
+// button is pressed (asked for during the press's pulse) or when the menu opens.
+struct Main_Menu_State : Window {
+  explicit Main_Menu_State(Header& h) : Window(h.app, window_name::Main_Menu), header(h) {}
 
   Header& header;
   App& app() { return header.app; }
 
-  // The view last opened or closed from the entries; it survives the menu's closing.
+  // The view last opened or closed from the entries in this showing.
   std::string View_Showing;
 
   // The open menu; empty while it is closed.
@@ -75,7 +77,6 @@ struct Main_Menu_State : std::enable_shared_from_this<Main_Menu_State> {
   std::vector<main_menu::Column_Button> Entries;
   stage::Ref<stage::Text> Information;
   stage::Transition_Id Slide = 0;
-  Window_Session Session;  // the showing on screen
   stage::Orientation Orientation = stage::Orientation::portrait;
 
   void Open();
@@ -86,15 +87,17 @@ struct Main_Menu_State : std::enable_shared_from_this<Main_Menu_State> {
   std::optional<Animate_Button_Request> Entry_Press(size_t index);
   void Entry_Action(const std::string& name);
   void Slide_Out();
-  bool Open_And_Settled() const { return Group.alive() && !Session.Closing(); }
+  bool Open_And_Settled() const { return Group.alive() && !Leaving(); }
 
   // The texts and colours of what is on screen, read again.
   void Refresh_Text();
   void Refresh_Colors();
 };
 
-struct Secondary_Window_State : std::enable_shared_from_this<Secondary_Window_State> {
-  Secondary_Window_State(Header& h, std::string view) : header(h), View(std::move(view)) {}
+// One showing of the secondary window: it is the window, with its own life.
+struct Secondary_Window_State : Window {
+  Secondary_Window_State(Header& h, std::string view)
+      : Window(h.app, window_name::Secondary_Window), header(h), View(std::move(view)) {}
 
   Header& header;
   App& app() { return header.app; }
@@ -124,10 +127,8 @@ struct Secondary_Window_State : std::enable_shared_from_this<Secondary_Window_St
   std::shared_ptr<Scroll_Bar> Bar;
 
   stage::Transition_Id Slide = 0, Restore_Slide = 0;
-  Window_Session Session;  // the showing on screen; what waits for its going waits on its life
   stage::Orientation Orientation = stage::Orientation::portrait;
-  bool Closing() const { return Session.Closing(); }
-  bool Gone() const { return Session.Over(); }
+  bool Gone() const { return State() == Window_Life::closed; }
 
   void Open();
   void Close();
@@ -135,7 +136,7 @@ struct Secondary_Window_State : std::enable_shared_from_this<Secondary_Window_St
   // back; what waited for it is dropped.
   void Discard();
   void Lay_Out(const Orientation_Request& request);
-  bool At_Rest() const { return Session.Settled(); }
+  bool At_Rest() const { return Settled(); }
 
   void Build_Settings(stage::Group& pieces, float left, float top, float width, float height);
   void Build_Contact(stage::Group& pieces, float left, float top, float width, float height);

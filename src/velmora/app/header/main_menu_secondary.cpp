@@ -143,28 +143,25 @@ std::vector<std::string> Settings_List(const Header& header, const std::string& 
 
 }  // namespace
 
-// The touch listener of `holder`, one of the window's buttons or the face of one: a press
+// The touch listener of `holder`, one of the window's buttons or the face of one, which
+// holds the window as its pieces do: a press
 // released inside while the window rests pulses (or nudges right) `button`, and `action`
 // runs with the window when the animation ends (also if a turn built the button anew
 // meanwhile, when the press `opens` a window).
 std::function<bool(const stage::Touch_Event&)> Animated_Touch(
     Secondary_Window_State& window, stage::Ref<stage::Object> holder, stage::Ref<stage::Object> button,
     std::string name, std::function<void(Secondary_Window_State&)> action, std::string animation = "Out",
-    stage::Ref<stage::Object> second = {}, Window* opens = nullptr) {
-  std::weak_ptr<Secondary_Window_State> weak = window.weak_from_this();
+    stage::Ref<stage::Object> second = {}, std::function<std::shared_ptr<Window>()> opens = {}) {
+  auto w = window.Self<Secondary_Window_State>();
   return window.app().Functions->Animate_On_Release(
-      holder, [weak, button, name, action, animation, second, opens]() -> std::optional<Animate_Button_Request> {
-        auto w = weak.lock();
-        if (!w || !w->At_Rest()) return std::nullopt;
+      holder, [w, button, name, action, animation, second, opens]() -> std::optional<Animate_Button_Request> {
+        if (!w->At_Rest()) return std::nullopt;
         return Animate_Button_Request{.Button = button,
-                                      .Complete_Function =
-                                          [weak, action](const Button_Animation_Result&) {
-                                            if (auto w = weak.lock()) action(*w);
-                                          },
+                                      .Complete_Function = [w, action](const Button_Animation_Result&) { action(*w); },
                                       .Name = name,
                                       .Animation = animation,
                                       .Second_Object = second,
-                                      .Opens = opens};
+                                      .Opens = opens ? opens() : nullptr};
       });
 }
 
@@ -184,18 +181,19 @@ void Secondary_Window_State::Open() {
   auto& s = a.Stage;
   Header& h = header;
   Main_Menu_State& menu = *h.main_menu_;
-  Session = h.Secondary_Window_Life.Opening();
+  Opening();
 
-  std::weak_ptr<Secondary_Window_State> weak = weak_from_this();
-  h.Secondary_Window_Life.Close = [weak] {
-    if (auto w = weak.lock()) w->Close();
-  };
-  h.Secondary_Window_Life.Lay_Out = [weak](const Orientation_Request& request) {
-    if (auto w = weak.lock()) w->Lay_Out(request);
+  // Its own operations: they hold it, and go when its closing begins.
+  Window::Close = [this] { Close(); };
+  Window::Lay_Out = [this](const Orientation_Request& request) {
+    Lay_Out(request);
     return true;
   };
 
   Group = s.new_group(*menu.Group);
+  // Bound to the menu's layer it stands in, not to its own group, which it takes away
+  // itself before its restore buttons have slid out after it.
+  Bind(menu.Group);
   Group->name = "Main_Menu_Secondary_Window";
   Group->x = s.viewport().visible_width;
   Background = s.new_rect(*Group, 0, 0, 0, 0);
@@ -231,25 +229,21 @@ void Secondary_Window_State::Open() {
 
   Lay_Out({a.Functions->Current_Orientation});
 
-  Slide = s.transition_to(Group, {.x = 0.f,
-                                  .time = Window_Slide_Time,
-                                  .easing = stage::Easing::out_back,
-                                  .on_complete = [weak] {
-                                    auto w = weak.lock();
-                                    if (!w || w->Closing()) return;
-                                    if (auto* g = w->Group.get()) g->x = 0;
-                                    w->header.Secondary_Window_Life.Opened();
-                                    if (!w->Restore_Group) return;
-                                    w->Restore_Slide = w->app().Stage.transition_to(
-                                        w->Restore_Group, {.x = 0.f,
-                                                           .time = Restore_Slide_Time,
-                                                           .easing = stage::Easing::out_back,
-                                                           .on_complete = [weak] {
-                                                             auto w = weak.lock();
-                                                             if (w && !w->Closing() && w->Restore_Group)
-                                                               w->Restore_Group->x = 0;
-                                                           }});
-                                  }});
+  // The animation holds the window while it runs.
+  Slide = Animate_In(Group, {.x = 0.f,
+                             .time = Window_Slide_Time,
+                             .easing = stage::Easing::out_back,
+                             .on_complete = [this] {
+                               if (auto* g = Group.get()) g->x = 0;
+                               if (!Restore_Group) return;
+                               Restore_Slide = app().Stage.transition_to(
+                                   Restore_Group, {.x = 0.f,
+                                                   .time = Restore_Slide_Time,
+                                                   .easing = stage::Easing::out_back,
+                                                   .on_complete = [self = Self<Secondary_Window_State>()] {
+                                                     if (!self->Leaving() && self->Restore_Group) self->Restore_Group->x = 0;
+                                                   }});
+                             }});
 }
 
 void Secondary_Window_State::Lay_Out(const Orientation_Request& request) {
@@ -361,7 +355,7 @@ void Secondary_Window_State::Build_Settings(stage::Group& pieces, float left, fl
     stage::Ref<stage::Object> button = setting.Button, value = setting.Value;
     setting.Button->on_touch = Animated_Touch(
         *this, button, button, Setting_Definitions[i].Name, [i](Secondary_Window_State& w) { w.Value_Touched(i); },
-        "Out", value, &header.Settings_Selection_Life);
+        "Out", value, [&h = header] { return h.Settings_Selection_To_Ask(); });
     Settings.push_back(std::move(setting));
   }
   Show_Values();
@@ -407,7 +401,8 @@ void Secondary_Window_State::Build_Applications(stage::Group& pieces, float left
   picture->set_position(left + width / 2, top + height / 2);
   picture->alpha = Picture_Alpha;
 
-  std::weak_ptr<Secondary_Window_State> weak = weak_from_this();
+  // The table is one of the window's pieces: what it runs holds the window.
+  auto w = Self<Secondary_Window_State>();
   Table = stage::Table_View::create(
       pieces, {.view = {.left = left,
                         .top = top,
@@ -417,22 +412,17 @@ void Secondary_Window_State::Build_Applications(stage::Group& pieces, float left
                         .drag_threshold = slop::Row_Scroll_Start,
                         .name = "Main_Menu_Applications_List",
                         .listener =
-                            [weak](const stage::Scroll_Event& e) {
-                              auto w = weak.lock();
-                              if (w && w->Bar) w->Bar->Move_Scroll_Bar(e);
+                            [w](const stage::Scroll_Event& e) {
+                              if (w->Bar) w->Bar->Move_Scroll_Bar(e);
                             }},
                .row_height = Row_Height,
                .row_color = Theme_Color(a, "More_Applications_List_Row"),
                .over_color = Theme_Color(a, "More_Applications_List_Row_Hover"),
                .line_color = Theme_Color(a, "More_Applications_List_Row_Line"),
                .on_row_render =
-                   [weak](stage::Row& row) {
-                     if (auto w = weak.lock()) w->Render_Application(row);
-                   },
+                   [w](stage::Row& row) { w->Render_Application(row); },
                .on_row_touch =
-                   [weak](const stage::Row_Touch& touch) {
-                     if (auto w = weak.lock()) w->Application_Touched(touch);
-                   }});
+                   [w](const stage::Row_Touch& touch) { w->Application_Touched(touch); }});
   Table->set_position(left, top);
   for (size_t i = 0; i < Applications.size(); ++i) Table->insert_row();
   // After the rows: the bar counts them when it is made.
@@ -488,7 +478,7 @@ void Secondary_Window_State::Lay_Out_Restore_Buttons() {
 
 void Header::Refresh_Settings_Values() {
   // Only a settings list still on screen, not one on its way out.
-  if (secondary_window_ && secondary_window_->View == "Settings" && !secondary_window_->Closing())
+  if (secondary_window_ && secondary_window_->View == "Settings" && !secondary_window_->Leaving())
     secondary_window_->Show_Values();
 }
 
@@ -593,7 +583,6 @@ bool Secondary_Window_State::Restore_Settings(Header& h) {
   // The text size may be back to standard: what is on screen is laid out again in it.
   a.Functions->Lay_Out_Again();
   // The scene is drawn anew with the restored settings; the menu stays open over it.
-  a.Functions->Reset_Current_Scene_Orientation_Handler();
   a.Functions->Reload_Current_Scene();
   return stored;
 }
@@ -603,26 +592,26 @@ bool Secondary_Window_State::Reset_Tutorials(Header& h) {
 }
 
 void Secondary_Window_State::Close() {
-  if (Closing()) return;
+  if (Leaving()) return;
   App& a = app();
   auto& s = a.Stage;
   Header& h = header;
   s.cancel_transition(Slide);
   s.cancel_transition(Restore_Slide);
-  h.Secondary_Window_Life.Closing();
+  Closing();
   // The settings selection stands on the settings list and goes with it.
   h.Settings_Selection_Window_Close();
-  h.Secondary_Window_Life.Close = nullptr;
-  h.Secondary_Window_Life.Lay_Out = nullptr;
 
-  auto self = shared_from_this();
+  // Gone once its restore buttons have slid away after it (Finish), not when the slide ends.
+  Window::Close = nullptr;
+  Window::Lay_Out = nullptr;
+  auto self = Self<Secondary_Window_State>();
   Slide = s.transition_to(
       Group, {.x = s.viewport().visible_width,
               .time = Window_Slide_Time,
               .easing = stage::Easing::in_back,
               .on_complete = [self] {
-                Header& h = self->header;
-                h.Secondary_Window_Life.No_Longer_Active();
+                self->No_Longer_Active();
                 if (self->Bar) self->Bar->Destroy();
                 self->Bar.reset();
                 if (auto* g = self->Group.get()) g->remove_self();
@@ -640,7 +629,7 @@ void Secondary_Window_State::Close() {
 
 void Secondary_Window_State::Finish() {
   // What waited for its going (the panel's own slide out) runs now.
-  if (!Gone()) header.Secondary_Window_Life.Closed();
+  Closed();
 }
 
 void Secondary_Window_State::Discard() {
@@ -648,7 +637,7 @@ void Secondary_Window_State::Discard() {
   auto& s = app().Stage;
   Header& h = header;
   // First: what waited for it is dropped, and nothing it starts below can close it again.
-  h.Secondary_Window_Life.Discarded();
+  Discarded();
   h.Settings_Selection_Window_Close();
   s.cancel_transition(Slide);
   s.cancel_transition(Restore_Slide);

@@ -49,7 +49,7 @@ struct Results_Window_State : header_windows::Sliding_Window {
   std::shared_ptr<Common_Button> save, close, email, copy;
 
   Results_Window_State(Header& h, Results_Window_Request r)
-      : Sliding_Window(h, {.Life = &h.Results_Window_Life,
+      : Sliding_Window(h, {.Window_Name = window_name::Results_Window,
                            .Full_Screen_Background = true,
                            .Name = "Results_Window"}),
         request(std::move(r)) {}
@@ -124,8 +124,8 @@ struct Results_Window_State : header_windows::Sliding_Window {
     title->color = Theme_Color(a, "Results_Window_Header_Caption_Color");
 
     const float buttons_y = top + h - Button_Lift;
-    std::weak_ptr<Results_Window_State> weak =
-        std::static_pointer_cast<Results_Window_State>(shared_from_this());
+    // The buttons, which the window holds, must not hold it.
+    std::weak_ptr<Results_Window_State> weak = Self<Results_Window_State>();
     // The buttons share the body's width evenly, in the order they are made.
     const float slot = body_width / Buttons;
     int made = 0;
@@ -142,7 +142,7 @@ struct Results_Window_State : header_windows::Sliding_Window {
       auto s = weak.lock();
       // Pressed as the window leaves (a second finger on Close): nothing to save over.
       if (!s || s.get() != s->header.results_window_.get()) return;
-      const auto life = s->header.Results_Window_Life.State();
+      const auto life = s->State();
       if (life == Window_Life::opening || life == Window_Life::open) s->header.Show_Save_Calculation_Window(s->request);
     });
     close = button("Close_Text", [weak] {

@@ -30,7 +30,8 @@ constexpr size_t Shortest_Name = 4;      // bytes of the trimmed name
 
 }  // namespace
 
-struct Save_Window_State : std::enable_shared_from_this<Save_Window_State> {
+// One showing of the save window: it is the window, with its own life.
+struct Save_Window_State : Window {
   Header& header;
   Results_Window_Request request;
 
@@ -42,17 +43,15 @@ struct Save_Window_State : std::enable_shared_from_this<Save_Window_State> {
   stage::Ref<stage::Text_Field> field;  // only once the opening zoom has ended
   stage::Orientation orientation = stage::Orientation::portrait;  // the one the window was last laid out for
   stage::Transition_Id zoom = 0;
-  Window_Session session;  // closing or gone once its session no longer shows
   bool overwrite_pending = false;  // Yes was given; the entry is replaced shortly
   bool moving_aside = false;       // Move Aside was given; done shortly, once the question has gone
   // What the reading of the save found wrong with the document, told with the success.
   std::string damage;
 
-  Save_Window_State(Header& h, Results_Window_Request r) : header(h), request(std::move(r)) {}
+  Save_Window_State(Header& h, Results_Window_Request r)
+      : Window(h.app, window_name::Save_Window), header(h), request(std::move(r)) {}
 
   App& app() { return header.app; }
-  bool Settled() const { return session.Settled(); }
-  bool Closing() const { return session.Closing(); }
 
   static void Open(Header& h, const Results_Window_Request& request) {
     if (h.Save_Calculation_Window_Active || h.Save_Calculation_Window_Transition) return;
@@ -63,16 +62,14 @@ struct Save_Window_State : std::enable_shared_from_this<Save_Window_State> {
 
   void Start() {
     App& a = app();
-    auto& stage = a.Stage;
-    session = header.Save_Window_Life.Opening();
-    std::weak_ptr<Save_Window_State> weak = weak_from_this();
-    header.Save_Window_Life.Close = [weak] {
-      if (auto s = weak.lock()) s->Close();
-    };
-    header.Save_Window_Life.Lay_Out = [weak](const Orientation_Request& r) {
-      if (auto s = weak.lock(); s && s->Settled()) s->Lay_Out(r.Orientation);
+    Opening();
+    Window::Close = [this] { Close(); };
+    Window::Lay_Out = [this](const Orientation_Request& r) {
+      if (Settled()) Lay_Out(r.Orientation);
       return true;
     };
+    // The background, which the window holds, must not hold it.
+    std::weak_ptr<Save_Window_State> weak = Self<Save_Window_State>();
     dim = a.Functions->Show_Modal_Background({.Function = [weak] {
                                                 if (auto s = weak.lock()) s->Close();
                                               },
@@ -80,24 +77,24 @@ struct Save_Window_State : std::enable_shared_from_this<Save_Window_State> {
                                               .Display_Group = a.Header_Group,
                                               .Name = "Save_Calculation_Window_Background"});
     Build();
+    Bind(window);
     Lay_Out(a.Functions->Current_Orientation);
     window->x_scale = window->y_scale = Start_Scale;
-    zoom = stage.transition_to(window, {.x_scale = Window_Scale(),
-                                        .y_scale = Window_Scale(),
-                                        .time = Zoom_Time,
-                                        .easing = stage::Easing::out_back,
-                                        .on_complete = [weak] {
-                                          if (auto s = weak.lock()) s->Opened();
-                                        }});
-  }
-
-  void Opened() {
-    if (Closing()) return;
-    if (auto* w = window.get()) w->x_scale = w->y_scale = Window_Scale();
-    header.Save_Window_Life.Opened();
-    // A turn of the device during the zoom found the window moving and left it alone.
-    Lay_Out(app().Functions->Current_Orientation);
-    Make_Field(app().Functions->Last_File_Name);
+    zoom = Animate_In(
+        window,
+        {.x_scale = Window_Scale(),
+         .y_scale = Window_Scale(),
+         .time = Zoom_Time,
+         .easing = stage::Easing::out_back,
+         .on_complete =
+             [this] {
+               if (auto* w = window.get()) w->x_scale = w->y_scale = Window_Scale();
+             }},
+        [this] {
+          // A turn of the device during the zoom found the window moving and left it alone.
+          Lay_Out(app().Functions->Current_Orientation);
+          Make_Field(app().Functions->Last_File_Name);
+        });
   }
 
   void Build() {
@@ -127,10 +124,9 @@ struct Save_Window_State : std::enable_shared_from_this<Save_Window_State> {
                                 stage::Text_Align::center);
     close_mark->name = "Save_Calculation_Window_Close_Mark";
     close_mark->color = title_color;
-    std::weak_ptr<Save_Window_State> weak = weak_from_this();
-    close_mark->on_touch = [weak, mark = stage::Ref<stage::Object>(close_mark)](const stage::Touch_Event& e) {
-      auto s = weak.lock();
-      if (!s) return true;
+    // The window's own pieces hold it; the buttons, which it holds, must not.
+    std::weak_ptr<Save_Window_State> weak = Self<Save_Window_State>();
+    close_mark->on_touch = [s = Self<Save_Window_State>(), mark = stage::Ref<stage::Object>(close_mark)](const stage::Touch_Event& e) {
       if (e.phase == stage::Touch_Phase::began) {
         s->app().Stage.set_focus(mark, e.id);
       } else if (e.phase == stage::Touch_Phase::ended || e.phase == stage::Touch_Phase::cancelled) {
@@ -214,17 +210,16 @@ struct Save_Window_State : std::enable_shared_from_this<Save_Window_State> {
     field->text = std::move(text);
     field->font = Regular_Font(a);
     field->font_size = 14;
-    std::weak_ptr<Save_Window_State> weak = weak_from_this();
-    field->on_input = [weak](const stage::Text_Field_Event& e) {
+    // One of the window's pieces: what it runs holds the window.
+    auto self = Self<Save_Window_State>();
+    field->on_input = [self](const stage::Text_Field_Event& e) {
       if (e.phase != stage::Text_Field_Event::Phase::submitted) return;
       // After the event has been delivered: the save takes the field's focus away.
-      if (auto s = weak.lock()) s->app().Stage.defer([weak] {
-          if (auto s = weak.lock()) s->Save();
-        });
+      self->app().Stage.defer([self] { self->Save(); });
     };
     // A tap on the field gives it the keyboard, as a platform field does.
-    field->on_touch = [weak](const stage::Touch_Event& e) {
-      if (auto s = weak.lock(); s && e.phase == stage::Touch_Phase::ended) s->Focus_Field();
+    field->on_touch = [self](const stage::Touch_Event& e) {
+      if (e.phase == stage::Touch_Phase::ended) self->Focus_Field();
       return true;
     };
     // The platform field would show through an alert.
@@ -243,14 +238,14 @@ struct Save_Window_State : std::enable_shared_from_this<Save_Window_State> {
   }
   void Show_Field() {
     // After Yes the field stays hidden until the save has been reported.
-    if (Closing() || overwrite_pending) return;
+    if (Leaving() || overwrite_pending) return;
     if (auto* f = field.get()) f->visible = true;
   }
 
   // An alert over the window, with the field hidden until it has closed; `after` runs
   // then (at once when no alert could be shown).
   void Alert(User_Alert_Parameters parameters, std::function<void()> after) {
-    std::weak_ptr<Save_Window_State> weak = weak_from_this();
+    std::weak_ptr<Save_Window_State> weak = Self<Save_Window_State>();
     parameters.On_Complete = [weak, after] {
       if (auto s = weak.lock()) s->Show_Field();
       if (after) after();
@@ -262,7 +257,7 @@ struct Save_Window_State : std::enable_shared_from_this<Save_Window_State> {
 
   void Try_Again(const char* key) { Try_Again_Saying(Language(app(), "Calculation_Save_Load", key)); }
   void Try_Again_Saying(const std::string& text) {
-    std::weak_ptr<Save_Window_State> weak = weak_from_this();
+    std::weak_ptr<Save_Window_State> weak = Self<Save_Window_State>();
     Alert({.Title = Language(app(), "Common_Text", "Alert_Please_Try_Again_Text"), .Text = text},
           [weak] {
             if (auto s = weak.lock()) s->Focus_Field();
@@ -349,7 +344,7 @@ struct Save_Window_State : std::enable_shared_from_this<Save_Window_State> {
 
   void Ask_Overwrite(const std::string& name) {
     App& a = app();
-    std::weak_ptr<Save_Window_State> weak = weak_from_this();
+    std::weak_ptr<Save_Window_State> weak = Self<Save_Window_State>();
     Alert({.Title = Language(a, "Common_Text", "Alert_Please_Try_Again_Text"),
            .Text = Language(a, "Calculation_Save_Load", "Alert_Message_Existing_Name_Found"),
            .Buttons = {{.Caption = Language(a, "Common_Text", "Yes_Text"),
@@ -392,7 +387,7 @@ struct Save_Window_State : std::enable_shared_from_this<Save_Window_State> {
   // offered to move it out of the way under a new name.
   void Blocked() {
     App& a = app();
-    std::weak_ptr<Save_Window_State> weak = weak_from_this();
+    std::weak_ptr<Save_Window_State> weak = Self<Save_Window_State>();
     Alert({.Title = Language(a, "Calculation_Save_Load", "Alert_Title_Save_Blocked"),
            .Text = Blocker_Text() + Language(a, "Calculation_Save_Load", "Alert_Message_Save_Blocked"),
            .Buttons = {{.Caption = Language(a, "Calculation_Save_Load", "Move_Aside_Text"),
@@ -415,7 +410,7 @@ struct Save_Window_State : std::enable_shared_from_this<Save_Window_State> {
   void Move_Aside() {
     moving_aside = false;
     App& a = app();
-    std::weak_ptr<Save_Window_State> weak = weak_from_this();
+    std::weak_ptr<Save_Window_State> weak = Self<Save_Window_State>();
     auto refocus = [weak] {
       if (auto s = weak.lock()) s->Focus_Field();
     };
@@ -433,7 +428,7 @@ struct Save_Window_State : std::enable_shared_from_this<Save_Window_State> {
   void Saved(const std::string& name) {
     App& a = app();
     a.Functions->Last_File_Name = name;
-    std::weak_ptr<Save_Window_State> weak = weak_from_this();
+    std::weak_ptr<Save_Window_State> weak = Self<Save_Window_State>();
     Alert({.Title = Language(a, "Calculation_Save_Load", "Alert_Title_Save_Successful"),
            .Text = Language(a, "Calculation_Save_Load", "Alert_Message_Save_Successful_1") + name +
                    Language(a, "Calculation_Save_Load", "Alert_Message_Save_Successful_2") +
@@ -444,28 +439,24 @@ struct Save_Window_State : std::enable_shared_from_this<Save_Window_State> {
   }
 
   void Close() {
-    if (Closing()) return;
+    if (Leaving()) return;
     App& a = app();
     auto& stage = a.Stage;
-    header.Save_Window_Life.Closing();
     // From here on a second close, the back key or a rotation leave the window alone.
-    header.Save_Window_Life.Close = nullptr;
-    header.Save_Window_Life.Lay_Out = nullptr;
+    Closing();
     if (auto* f = field.get()) f->remove_self();
     if (dim) dim->Destroy();
     stage.cancel_transition(zoom);
     const auto& vp = stage.viewport();
-    auto self = shared_from_this();
-    zoom = stage.transition_to(window, {.x = vp.content_width / 2,
-                                        .y = vp.content_height / 2,
-                                        .x_scale = Start_Scale,
-                                        .y_scale = Start_Scale,
-                                        .time = Zoom_Time,
-                                        .easing = stage::Easing::in_back,
-                                        .on_complete = [self] {
-                                          if (auto* w = self->window.get()) w->remove_self();
-                                          self->header.Save_Window_Life.Closed();
-                                        }});
+    zoom = Animate_Out(window, {.x = vp.content_width / 2,
+                                .y = vp.content_height / 2,
+                                .x_scale = Start_Scale,
+                                .y_scale = Start_Scale,
+                                .time = Zoom_Time,
+                                .easing = stage::Easing::in_back,
+                                .on_complete = [this] {
+                                  if (auto* w = window.get()) w->remove_self();
+                                }});
   }
 };
 

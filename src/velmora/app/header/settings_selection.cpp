@@ -38,8 +38,10 @@ float Row_Height_For(App& a) {
 
 }  // namespace
 
-struct Settings_Selection_State : std::enable_shared_from_this<Settings_Selection_State> {
-  Settings_Selection_State(Header& h, Settings_Selection_Request r) : header(h), request(std::move(r)) {}
+// One showing of the settings selection: it is the window, with its own life, made when
+// a setting's button is pressed (asked for during the press's pulse) or when it opens.
+struct Settings_Selection_State : Window {
+  explicit Settings_Selection_State(Header& h) : Window(h.app, window_name::Settings_Selection), header(h) {}
 
   Header& header;
   Settings_Selection_Request request;
@@ -53,7 +55,6 @@ struct Settings_Selection_State : std::enable_shared_from_this<Settings_Selectio
   std::shared_ptr<Common_Button> cancel, save;
   std::shared_ptr<Scroll_Bar> bar;
   stage::Transition_Id opening = 0;
-  Window_Session session;  // on its way in or out unless settled; closing or gone once it no longer shows
   bool save_failed = false;  // the value is in force but the document kept the old one
 
   App& app() { return header.app; }
@@ -74,10 +75,11 @@ void Settings_Selection_State::Open() {
   App& a = app();
   stage::Stage& s = a.Stage;
   Header& h = header;
-  session = h.Settings_Selection_Life.Opening();
+  Opening();
   auto& layer = h.Get_Header_Group();
   const auto layer_ref = stage::Ref<stage::Group>(std::static_pointer_cast<stage::Group>(layer.shared_from_this()));
-  std::weak_ptr<Settings_Selection_State> weak = shared_from_this();
+  // What the background and the buttons (which the window holds) run must not hold it.
+  std::weak_ptr<Settings_Selection_State> weak = Self<Settings_Selection_State>();
 
   dim = a.Functions->Show_Modal_Background({.Function =
                                                [weak] {
@@ -91,6 +93,7 @@ void Settings_Selection_State::Open() {
   g->name = "Settings_Selection_Window";
   g->y = -s.viewport().visible_height;  // one screen height above its place
   group = g;
+  Bind(group);
 
   background = s.new_rect(*g, 0, 0, 0, 0);
   background->set_anchor(0, 0);
@@ -122,25 +125,18 @@ void Settings_Selection_State::Open() {
                                                 },
                                             .Display_Group = group});
 
-  h.Settings_Selection_Life.Close = [weak] {
-    if (auto self = weak.lock()) self->Close();
-  };
-  h.Settings_Selection_Life.Lay_Out = [weak](const Orientation_Request& r) {
-    if (auto self = weak.lock()) self->Lay_Out(r.Orientation);
+  Window::Close = [this] { Close(); };
+  Window::Lay_Out = [this](const Orientation_Request& r) {
+    Lay_Out(r.Orientation);
     return true;
   };
   Lay_Out(a.Functions->Current_Orientation);
 
-  opening = s.transition_to(group, {.y = 0.f,
-                                    .time = Slide_Time,
-                                    .delay = Slide_Delay,
-                                    .easing = stage::Easing::out_back,
-                                    .on_complete = [weak] {
-                                      auto self = weak.lock();
-                                      if (!self || self->session.Closing()) return;
-                                      self->opening = 0;
-                                      self->header.Settings_Selection_Life.Opened();
-                                    }});
+  opening = Animate_In(group, {.y = 0.f,
+                               .time = Slide_Time,
+                               .delay = Slide_Delay,
+                               .easing = stage::Easing::out_back,
+                               .on_complete = [this] { opening = 0; }});
 }
 
 void Settings_Selection_State::Lay_Out(stage::Orientation orientation) {
@@ -180,7 +176,7 @@ void Settings_Selection_State::Lay_Out(stage::Orientation orientation) {
   separator->set_size(width, Separator_Height);
 
   if (dim) dim->Change_Orientation();
-  if (session.Settled()) g->y = 0;
+  if (Settled()) g->y = 0;
 }
 
 // The list is made anew at every layout, its marks read again from the values the
@@ -198,27 +194,23 @@ void Settings_Selection_State::Build_List(float left, float top, float width, fl
   for (size_t i = 0; i < request.List.size(); ++i)
     if (shown != header.Settings_Values_Shown.end() && request.List[i] == shown->second) marks[i] = true;
 
-  std::weak_ptr<Settings_Selection_State> weak = shared_from_this();
+  // The table is one of the window's pieces: what it runs holds the window.
+  auto self = Self<Settings_Selection_State>();
   auto t = stage::Table_View::create(
       *g, {.view = {.hide_indicator = true,
                     .name = "Settings_Selection_Table",
                     .listener =
-                        [weak](const stage::Scroll_Event& e) {
-                          auto self = weak.lock();
-                          if (self && self->bar) self->bar->Move_Scroll_Bar(e);
+                        [self](const stage::Scroll_Event& e) {
+                          if (self->bar) self->bar->Move_Scroll_Bar(e);
                         }},
            .row_height = Row_Height_For(a),
            .row_color = Theme_Color(a, "List_Selection_Widget_Row"),
            .over_color = Theme_Color(a, "List_Selection_Widget_Row_Hover"),
            .line_color = Theme_Color(a, "List_Selection_Widget_Row_Line"),
            .on_row_render =
-               [weak](stage::Row& row) {
-                 if (auto self = weak.lock()) self->Render_Row(row);
-               },
+               [self](stage::Row& row) { self->Render_Row(row); },
            .on_row_touch =
-               [weak](const stage::Row_Touch& touch) {
-                 if (auto self = weak.lock()) self->Row_Touch(touch);
-               }});
+               [self](const stage::Row_Touch& touch) { self->Row_Touch(touch); }});
   t->set_position(left, top);
   t->set_size(width, height);
   table = t;
@@ -258,7 +250,7 @@ void Settings_Selection_State::Render_Row(stage::Row& row) {
 
 void Settings_Selection_State::Row_Touch(const stage::Row_Touch& touch) {
   if (touch.phase != stage::Row_Phase::press && touch.phase != stage::Row_Phase::tap) return;
-  if (session.Closing()) return;
+  if (Leaving()) return;
   Mark(touch.index);
 }
 
@@ -273,15 +265,14 @@ void Settings_Selection_State::Mark(size_t index) {
 }
 
 void Settings_Selection_State::Save() {
-  if (session.Closing()) return;
-  auto keep = shared_from_this();
+  if (Leaving()) return;
+  auto keep = Self<Settings_Selection_State>();
   const auto first = std::find(marks.begin(), marks.end(), true);
   if (first != marks.end()) {
     const size_t index = static_cast<size_t>(first - marks.begin());
     const bool stored = Apply(request.List[index], index);
     App& a = app();
     // The scene is drawn anew with what has changed.
-    a.Functions->Reset_Current_Scene_Orientation_Handler();
     a.Functions->Reload_Current_Scene();
     save_failed = !stored;
   }
@@ -368,24 +359,20 @@ void Settings_Selection_State::Recolor() {
 }
 
 void Settings_Selection_State::Close() {
-  if (session.Closing()) return;
-  auto keep = shared_from_this();
-  Header& h = header;
+  if (Leaving()) return;
+  auto keep = Self<Settings_Selection_State>();
   stage::Stage& s = app().Stage;
-  h.Settings_Selection_Life.Closing();
   if (opening) s.cancel_transition(opening);
   opening = 0;
-  // A second back press or a rotation while it closes does nothing to it.
-  h.Settings_Selection_Life.Close = nullptr;
-  h.Settings_Selection_Life.Lay_Out = nullptr;
 
-  auto closed = [keep] {
-    Header& hd = keep->header;
+  auto gone = [keep] {
     if (keep->dim) keep->dim->Destroy();
     if (keep->bar) keep->bar->Destroy();
     keep->bar.reset();
     if (auto g = keep->group.lock()) g->remove_self();
-    hd.Settings_Selection_Life.Closed();
+  };
+  auto after = [keep] {
+    Header& hd = keep->header;
     if (keep->save_failed) {
       // The change is shown and applied but not stored: the user must know that it
       // will not survive a restart.
@@ -395,19 +382,23 @@ void Settings_Selection_State::Close() {
     }
     if (hd.settings_selection_ == keep) hd.settings_selection_.reset();
   };
-  if (!group) {
-    closed();
-    return;
-  }
-  s.transition_to(group, {.y = -s.viewport().visible_height,
-                          .time = Slide_Time,
-                          .easing = stage::Easing::in_back,
-                          .on_complete = closed});
+  // A second back press or a rotation while it closes does nothing to it.
+  Animate_Out(group, {.y = -s.viewport().visible_height, .time = Slide_Time, .easing = stage::Easing::in_back, .on_complete = gone},
+              after);
+}
+
+std::shared_ptr<Window> Header::Settings_Selection_To_Ask() {
+  if (app.Windows.Find(window_name::Settings_Selection)) return nullptr;
+  settings_selection_ = std::make_shared<Settings_Selection_State>(*this);
+  return settings_selection_;
 }
 
 void Header::Show_Settings_Selection_Window(const Settings_Selection_Request& request) {
-  if (!Settings_Selection_Life.Free_To_Open()) return;
-  settings_selection_ = std::make_shared<Settings_Selection_State>(*this, request);
+  // Opens the showing asked for by the press, or a new one when none is on screen.
+  const bool asked = settings_selection_ && settings_selection_->Asked();
+  if (!asked && app.Windows.Find(window_name::Settings_Selection)) return;
+  if (!asked) settings_selection_ = std::make_shared<Settings_Selection_State>(*this);
+  settings_selection_->request = request;
   settings_selection_->Open();
 }
 

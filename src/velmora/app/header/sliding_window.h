@@ -15,19 +15,20 @@
 namespace velmora::header_windows {
 
 struct Sliding_Window_Setup {
-  Window* Life = nullptr;  // the window's life in the header: its close and layout set while open
+  const char* Window_Name = "";  // in the registry
   bool Full_Screen_Background = true;  // false: the header bar above stays usable
   std::string Name;                    // of the window's group; its background is Name + "_Background"
 };
 
-class Sliding_Window : public std::enable_shared_from_this<Sliding_Window> {
+// One showing of a sliding window: it is the window, with its own life.
+class Sliding_Window : public Window {
  public:
   static constexpr double Slide_Time = 450;
   static constexpr double Scene_Time = 250;
   static constexpr double Scene_Pause = 250;  // before the scene comes back on closing
 
-  Sliding_Window(Header& header, Sliding_Window_Setup setup) : header(header), setup_(std::move(setup)) {}
-  virtual ~Sliding_Window() = default;
+  Sliding_Window(Header& header, Sliding_Window_Setup setup)
+      : Window(header.app, setup.Window_Name), header(header), setup_(std::move(setup)) {}
 
   // Installs the close operation and layout step, dims the screen, builds the window at
   // `start` (screen units from its place) and slides it and the scene into place.

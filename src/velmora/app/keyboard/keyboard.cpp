@@ -78,8 +78,9 @@ Stored_Value Normalised(const Stored_Value& value) {
 
 }  // namespace
 
-struct Keyboard::State : std::enable_shared_from_this<State> {
-  explicit State(Keyboard& k) : kb(k) {}
+// One showing of the keyboard: it is the window, with its own life.
+struct Keyboard::State : Window {
+  explicit State(Keyboard& k) : Window(k.app, window_name::Keyboard), kb(k) {}
 
   struct Key {
     std::string caption;
@@ -104,7 +105,6 @@ struct Keyboard::State : std::enable_shared_from_this<State> {
   std::shared_ptr<Modal_Background> background;
   bool minus = false, no_decimal = false;
   int whole_digits = 0, decimal_digits = -1;
-  Window_Session session;  // the showing on screen: closing once its session no longer shows
   Stored_Value last_value = 0.0;
   std::string title_text;
 
@@ -156,7 +156,7 @@ struct Keyboard::State : std::enable_shared_from_this<State> {
   // ---------------------------------------------------------------- building
 
   void Open(const Show_User_Input_Request& request) {
-    session = kb.Keyboard_Life.Opening();
+    Opening();
     if (request.Default_Caption) D = request.Default_Caption;
     caller = request.User_Input;
     minus = request.Minus_Active;
@@ -165,7 +165,8 @@ struct Keyboard::State : std::enable_shared_from_this<State> {
     decimal_digits = request.Decimal_Digits;
     title_text = request.Title + Language(app(), "Keyboard_Widget", "Input_Text");
 
-    std::weak_ptr<State> weak = weak_from_this();
+    // The background, which the window holds, must not hold it.
+    std::weak_ptr<State> weak = Self<State>();
     stage::Group& layer = app().Header->Get_Header_Group();
     background = F().Show_Modal_Background({.Function =
                                                 [weak] {
@@ -175,31 +176,26 @@ struct Keyboard::State : std::enable_shared_from_this<State> {
                                             .Display_Group = app().Header_Group});
 
     Build_Upper(layer, request.Input_Caption);
+    Bind(upper);
     Build_Keypad(layer);
 
     const stage::Viewport& vp = S().viewport();
     upper->y = -vp.visible_height;  // one screen height above the visible area
-    upper_in = S().transition_to(upper, {.y = 0.f,
-                                         .time = Slide_In_Time,
-                                         .delay = Slide_In_Delay,
-                                         .easing = stage::Easing::linear,
-                                         .on_complete = [weak] {
-                                           auto s = weak.lock();
-                                           if (!s) return;
-                                           s->upper_in = 0;
-                                           s->kb.Keyboard_Life.Opened();
-                                         }});
+    upper_in = Animate_In(upper, {.y = 0.f,
+                                  .time = Slide_In_Time,
+                                  .delay = Slide_In_Delay,
+                                  .easing = stage::Easing::linear,
+                                  .on_complete = [this] { upper_in = 0; }});
     keypad->y = Keypad_Offset;
+    // The keypad's slide holds the window while it runs.
     keypad_in = S().transition_to(keypad, {.y = 0.f,
                                            .time = Slide_In_Time,
                                            .delay = Slide_In_Delay,
                                            .easing = stage::Easing::linear,
-                                           .on_complete = [weak] {
-                                             if (auto s = weak.lock()) s->keypad_in = 0;
-                                           }});
+                                           .on_complete = [self = Self<State>()] { self->keypad_in = 0; }});
 
-    kb.Keyboard_Life.Lay_Out = [weak](const Orientation_Request& r) {
-      if (auto s = weak.lock()) s->Lay_Out(r.Orientation);
+    Window::Lay_Out = [this](const Orientation_Request& r) {
+      Lay_Out(r.Orientation);
       return true;
     };
     Lay_Out(F().Current_Orientation);
@@ -241,17 +237,14 @@ struct Keyboard::State : std::enable_shared_from_this<State> {
     key->column = column;
     key->half = half;
     key->inert = inert;
-    std::weak_ptr<State> weak = weak_from_this();
-    std::weak_ptr<Key> weak_key = key;
+    // The keys are the window's pieces: each holds the window and itself.
     auto parts = Build_Keypad_Key(S(), group,
                                   {.Name = "Key " + key->caption,
                                    .Caption = key->caption,
                                    .Font = Regular_Font(app()),
                                    .Size = size,
-                                   .On_Touch = [weak, weak_key](const stage::Touch_Event& e) {
-                                     auto s = weak.lock();
-                                     auto k = weak_key.lock();
-                                     return !s || !k || s->Key_Touch(*k, e);
+                                   .On_Touch = [s = Self<State>(), k = key](const stage::Touch_Event& e) {
+                                     return s->Key_Touch(*k, e);
                                    }});
     key->group = parts.Holder;
     key->face = parts.Face;
@@ -392,17 +385,10 @@ struct Keyboard::State : std::enable_shared_from_this<State> {
   void Start_Delete() {
     Stop_Delete();
     Delete_Key();
-    std::weak_ptr<State> weak = weak_from_this();
-    delete_wait = S().timer(stage::Ref<stage::Object>(keypad), Delete_Hold, [weak] {
-      auto s = weak.lock();
-      if (!s) return;
-      s->delete_wait = 0;
-      s->delete_repeat = s->S().timer(
-          stage::Ref<stage::Object>(s->keypad), Delete_Repeat,
-          [weak] {
-            if (auto s = weak.lock()) s->Delete_Key();
-          },
-          0);
+    // Bound to the keypad, whose keys hold the window.
+    delete_wait = S().timer(stage::Ref<stage::Object>(keypad), Delete_Hold, [this] {
+      delete_wait = 0;
+      delete_repeat = S().timer(stage::Ref<stage::Object>(keypad), Delete_Repeat, [this] { Delete_Key(); }, 0);
     });
   }
 
@@ -418,7 +404,7 @@ struct Keyboard::State : std::enable_shared_from_this<State> {
 
   bool Key_Touch(Key& key, const stage::Touch_Event& e) {
     // While the keypad slides away the value has been handed back: keys do nothing.
-    if (session.Closing() || key.inert) return true;
+    if (Leaving() || key.inert) return true;
     switch (key.press.track(S(), key.face, e)) {
       case stage::Press_Step::pressed:
         Show_Key(key);
@@ -454,8 +440,8 @@ struct Keyboard::State : std::enable_shared_from_this<State> {
     // Only an open, settled keyboard closes; a second close while it slides away would
     // hand the value back twice.
     if (!kb.Keyboard_Active || kb.Keyboard_Transition) return;
-    kb.Keyboard_Life.Closing();
-    kb.Keyboard_Life.Lay_Out = nullptr;
+    Closing();
+    Window::Lay_Out = nullptr;
     if (upper_in) S().cancel_transition(upper_in);
     upper_in = 0;
     Release_Keys();
@@ -474,16 +460,13 @@ struct Keyboard::State : std::enable_shared_from_this<State> {
     if (auto field = caller) field->Set_Selection(value);
     if (background) background->Destroy();
 
-    std::weak_ptr<State> weak = weak_from_this();
-    S().transition_to(upper, {.y = -S().viewport().visible_height,
-                              .time = Upper_Out_Time,
-                              .easing = stage::Easing::linear,
-                              .on_complete = [weak, part = upper] {
-                                if (auto u = part.lock()) u->remove_self();
-                                auto s = weak.lock();
-                                if (!s) return;
-                                s->Finish();
-                              }});
+    Animate_Out(upper, {.y = -S().viewport().visible_height,
+                        .time = Upper_Out_Time,
+                        .easing = stage::Easing::linear,
+                        .on_complete = [this, part = upper] {
+                          if (auto u = part.lock()) u->remove_self();
+                          Finish();
+                        }});
   }
 
   void Finish() {
@@ -491,7 +474,6 @@ struct Keyboard::State : std::enable_shared_from_this<State> {
     display.reset();
     background.reset();
     keys.clear();
-    kb.Keyboard_Life.Closed();
   }
 
   // ---------------------------------------------------------------- physical keys
@@ -529,6 +511,10 @@ Keyboard::~Keyboard() {
 void Keyboard::Show_User_Input(const Show_User_Input_Request& request) {
   if (Keyboard_Active || Keyboard_Transition) return;
   if (!app.Functions || !app.Header) return;
+  // A showing of its own; the default caption stays until a request gives another.
+  auto next = std::make_shared<State>(*this);
+  next->D = state_->D;
+  state_ = std::move(next);
   state_->Open(request);
 }
 

@@ -35,8 +35,7 @@ class Keyboard {
   Keyboard& operator=(const Keyboard&) = delete;
 
   App& app;
-  Window Keyboard_Life{app, window_name::Keyboard};
-  const Window_Flag Keyboard_Active{Keyboard_Life, Window_Flag::Kind::Active}, Keyboard_Transition{Keyboard_Life, Window_Flag::Kind::Transition};
+  const Window_Flag Keyboard_Active{app, window_name::Keyboard, Window_Flag::Kind::Active}, Keyboard_Transition{app, window_name::Keyboard, Window_Flag::Kind::Transition};
 
   void Show_User_Input(const Show_User_Input_Request& request);
   // Closes the open keyboard and hands the value back, exactly as Done does.
@@ -49,7 +48,7 @@ class Keyboard {
 
  private:
   struct State;
-  std::shared_ptr<State> state_;
+  std::shared_ptr<State> state_;  // the latest showing (one never shown at first)
 };
 
 }  // namespace velmora

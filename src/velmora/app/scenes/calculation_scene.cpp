@@ -28,15 +28,6 @@ Calculation_Scene::Calculation_Scene(App& app)
                                      Code_Edition_Of_Setting(app.Data->Settings.Code_Release))) {
   // The document as stored; when it cannot be read, the header's record of this run.
   settings_ = User_Settings::Load(*app_.Save_Me).value_or(app_.Data->Settings);
-  // The last scene to install a hook owns it; once this scene is gone its hooks do nothing.
-  auto& f = *app_.Functions;
-  std::weak_ptr<bool> alive = alive_;
-  f.Clear_Fields_Function = [this, alive] { return alive.expired() || Clear_Fields(); };
-  f.Results_Button_Function = [this, alive] { return alive.expired() || Results_Button(); };
-  f.Current_Scene_Orientation_Handler = [this, alive](const Orientation_Request&) {
-    if (!alive.expired()) Orientation_Changed();
-    return true;
-  };
 }
 
 Calculation_Scene::~Calculation_Scene() = default;
@@ -45,6 +36,14 @@ void Calculation_Scene::create(stage::Group& view, const stage::Params& params) 
   auto& f = *app_.Functions;
   auto& header = *app_.Header;
   view_ = stage::Ref<stage::Group>(std::static_pointer_cast<stage::Group>(view.shared_from_this()));
+  // The hooks are bound to the scene's view, which goes before the scene does: once it
+  // has left the tree they do nothing.
+  f.Clear_Fields_Function.Install(view_, [this] { return Clear_Fields(); });
+  f.Results_Button_Function.Install(view_, [this] { return Results_Button(); });
+  f.Current_Scene_Orientation_Handler.Install(view_, [this](const Orientation_Request&) {
+    Orientation_Changed();
+    return true;
+  });
   name_ = stage::value_or<std::string>(stage::param(params, "Name"), "");
   const int image = static_cast<int>(stage::value_or<double>(stage::param(params, "Image"), Edition_Icon_Number));
 
@@ -88,9 +87,8 @@ void Calculation_Scene::create(stage::Group& view, const stage::Params& params) 
       // A dependent control appears once the control it depends on has a value.
       if (input.Depends_On < 0) Create_Control(static_cast<int>(i), positions[i]);
     }
-    f.Load_Calculation_Function = [this, alive = std::weak_ptr<bool>(alive_)](const Load_Calculation_Request& request) {
-      return alive.expired() || Load_Calculation(request);
-    };
+    f.Load_Calculation_Function.Install(view_,
+                                        [this](const Load_Calculation_Request& request) { return Load_Calculation(request); });
     f.Load_Calculation_Reference_Data.Calculation_Number = calculation_number_;
     Load_Saved_Entry(stage::value_or<std::string>(stage::param(params, "Saved_Entry"), ""));
   }
@@ -143,7 +141,7 @@ void Calculation_Scene::show(stage::Scene_Phase phase, stage::Group& view, const
   if (calculation_ && User_Settings::First_Help(settings_, calculation_number_) == 0) {
     // Refused while the menu or the calculator is there; then it is still due next time.
     header.Show_Help_Window({.Header = true});
-    if (header.Help_Window_Life.State() == Window_Life::closed) return;
+    if (app_.Windows.State(window_name::Help_Window) == Window_Life::closed) return;
     const int number = calculation_number_;
     header.Tell_If_Not_Saved(
         app_.Data->Write_Settings([number](Settings_Record& record) { User_Settings::Set_First_Help(record, number, 1); }),
@@ -159,7 +157,6 @@ void Calculation_Scene::destroy(stage::Group& view) {
   scroll_bar_.reset();
   // A bar still sliding leaves with the view; its animation never ends then.
   f.Calculation_Button_Bar_Transition = false;
-  f.Reset_Button_Bar_Orientation_Handler();
   button_bar_.reset();
   controls_.clear();
   option_lists_.clear();
@@ -281,14 +278,9 @@ void Calculation_Scene::Create_Control(int index, const stage::Point& at) {
                            .Display_Group = content_};
     if (input.Font_Size > 0) p.Font_Size = static_cast<float>(input.Font_Size);
     if (!calculation_->Dependents_Of(index).empty()) {
-      // A list window may outlive the scene that opened it; then its choice changes nothing here.
-      std::weak_ptr<bool> alive = alive_;
-      p.On_Complete = [this, index, alive] {
-        if (!alive.expired()) Choice_Made(index);
-      };
-      p.Clear_On_Complete = [this, index, alive] {
-        if (!alive.expired()) Remove_Dependents(index);
-      };
+      // The control runs these only while it is on the stage, inside this scene's view.
+      p.On_Complete = [this, index] { Choice_Made(index); };
+      p.Clear_On_Complete = [this, index] { Remove_Dependents(index); };
     }
     control.List = f.Create_User_List(p);
   } else {

@@ -30,7 +30,8 @@ struct Load_Calculation_Request;
 
 class Calculation_Scene final : public stage::Scene {
  public:
-  // Loading the module: the code's tables, a copy of the settings and three hooks.
+  // Loading the module: the code's tables and a copy of the settings; its hooks are
+  // installed with its view.
   explicit Calculation_Scene(App& app);
   ~Calculation_Scene() override;
 
@@ -76,7 +77,6 @@ class Calculation_Scene final : public stage::Scene {
   void Remove_Control(int index);
 
   App& app_;
-  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
   // The language the scene was built in: its controls hold this table's captions, so its
   // results read the same table even when the language is changed while it is open.
   Text_Table texts_;

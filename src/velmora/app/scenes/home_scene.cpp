@@ -17,8 +17,6 @@ namespace {
 class Home_Scene final : public stage::Scene {
  public:
   explicit Home_Scene(App& app) : app_(app) {
-    // Each entry loads the scene afresh.
-    app_.Functions->Reset_Current_Scene_Orientation_Handler();
     app_.Scenes->set_variable("Home_Selection", false);
   }
 
@@ -40,18 +38,18 @@ class Home_Scene final : public stage::Scene {
     logo_->alpha = static_cast<float>(app_.Properties->Colors.Alpha("Calculation_Logo_Alpha", 0.2));
     app_.Header->Set_Header_Text({title_});
 
-    app_.Functions->Current_Scene_Orientation_Handler = [this](const Orientation_Request& request) {
+    app_.Functions->Current_Scene_Orientation_Handler.Install(view_, [this](const Orientation_Request& request) {
       Layout(request);
       return true;
-    };
+    });
     Layout({app_.Functions->Current_Orientation});
 
     auto& header = *app_.Header;
     if (!header.User_Agreement_Active && !header.User_Agreement_Transition) {
       Offer();
-    } else {
+    } else if (auto* terms = app_.Windows.Find(window_name::Terms)) {
       // The terms window is up: the list is offered once it has gone.
-      header.Terms_Life.When_Closed(stage::Ref<stage::Object>(view_), [this] { Offer(); });
+      terms->When_Closed(stage::Ref<stage::Object>(view_), [this] { Offer(); });
     }
   }
 
@@ -59,13 +57,9 @@ class Home_Scene final : public stage::Scene {
     if (phase == stage::Scene_Phase::did) app_.Scenes->remove_hidden();
   }
 
-  void destroy(stage::Group& view) override {
-    app_.Header->Scene_Selection_Life.Request_Close();
-    view.remove_all();
-    // The selection window lives in this view and has gone with it, whether or not its
-    // closing slide had finished; a home scene entered again must be able to offer it.
-    app_.Header->Scene_Selection_Life.Discarded();
-  }
+  // The selection window lives in this view, bound to it, and goes with it whether or
+  // not its closing slide had finished.
+  void destroy(stage::Group& view) override { view.remove_all(); }
 
  private:
   void Layout(const Orientation_Request&) {
@@ -80,17 +74,19 @@ class Home_Scene final : public stage::Scene {
     if (list.is_array())
       for (const auto& n : list)
         if (n.is_string()) names.push_back(n.get<std::string>());
-    Show_Scene_Selection_Window(app_, *view_, {.List = names,
+    auto shown = Show_Scene_Selection_Window(app_, *view_, {.List = names,
                                                .File_Name = icon ? icon->File_Name : "Velmora",
                                                .Title = title_,
                                                .Image = Edition_Icon_Number,
                                                .Divided_Scenes = icon ? icon->Divided_File_Names : std::vector<std::string>{""}});
+    if (shown) selection_ = std::move(shown);
   }
 
   App& app_;
   stage::Ref<stage::Group> view_;
   stage::Ref<stage::Image> logo_;
   std::string title_;
+  std::shared_ptr<Window> selection_;  // the list's showing: the scene keeps it
 };
 
 }  // namespace

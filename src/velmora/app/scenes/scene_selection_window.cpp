@@ -15,7 +15,10 @@ namespace velmora {
 
 namespace {
 
-struct Window_State {
+// One showing of the selection window: it is the window, with its own life.
+struct Window_State : velmora::Window {
+  Window_State(App& a, Scene_Selection_Request r)
+      : Window(a, window_name::Scene_Selection), app(a), request(std::move(r)) {}
   App& app;
   Scene_Selection_Request request;
   stage::Ref<stage::Group> group;
@@ -159,13 +162,12 @@ void Choose(const std::shared_ptr<Window_State>& state, const std::string& name,
   }
   if (auto* field = state->search.get(); field && app.Stage.text_focus() == field) app.Stage.set_text_focus(nullptr);
   const std::string saved_entry = saved.is_null() ? std::string() : saved.dump();
-  app.Header->Scene_Selection_Life.Request_Close([&app, request, name, saved_entry] {
-    app.Functions->Reset_Current_Scene_Orientation_Handler();
+  state->Request_Close([&app, request, name, saved_entry] {
     app.Scenes->set_variable("Calculation_Name", name);
     app.Scenes->set_variable("Calculation_Image", static_cast<double>(request.Image));
     if (stage::is_landscape(app.Functions->Current_Orientation))
       if (auto* v = app.Scenes->view(App::Home_Scene_Name)) v->alpha = 0.1f;
-    app.Scenes->go_to("Scripts." + request.File_Name,
+    app.Functions->Change_Scene("Scripts." + request.File_Name,
                       {.effect = stage::Scene_Effect::slide_up,
                        .time = 250,
                        .params = {{"Name", name},
@@ -243,7 +245,7 @@ void Layout(const std::shared_ptr<Window_State>& state, const Orientation_Reques
   title->embossed = true;
   title->color = Theme_Color(app, "Home_Selection_Window_Title_Color");
 
-  std::weak_ptr<Window_State> weak = state;
+  // The window's own pieces: what they run holds the window.
   state->star_left = body_left + body_width - Star_Width;
   // A thin frame: the field's white would melt into the light theme's list.
   auto frame = stage.new_rect(pieces, body_left + 9, body_top + strip_height + 4, body_width - 18, search_height - 8);
@@ -256,18 +258,14 @@ void Layout(const std::shared_ptr<Window_State>& state, const Orientation_Reques
   field->placeholder = Home_Text(app, "Search_Placeholder");
   field->font = Regular_Font(app);
   field->font_size = search_size;
-  field->on_input = [weak](const stage::Text_Field_Event& e) {
-    auto s = weak.lock();
-    if (!s || e.phase != stage::Text_Field_Event::Phase::editing || e.text == s->query) return;
+  field->on_input = [s = state](const stage::Text_Field_Event& e) {
+    if (e.phase != stage::Text_Field_Event::Phase::editing || e.text == s->query) return;
     s->query = e.text;
     // After the event: the rows are drawn again, and the field's own event is still running.
-    s->app.Stage.defer([weak] {
-      if (auto s = weak.lock()) Fill_Rows(s);
-    });
+    s->app.Stage.defer([s] { Fill_Rows(s); });
   };
-  field->on_touch = [&app, weak](const stage::Touch_Event& e) {
-    auto s = weak.lock();
-    if (s && e.phase == stage::Touch_Phase::ended) app.Stage.set_text_focus(s->search);
+  field->on_touch = [&app, s = state](const stage::Touch_Event& e) {
+    if (e.phase == stage::Touch_Phase::ended) app.Stage.set_text_focus(s->search);
     return true;
   };
   state->search = field;
@@ -283,9 +281,8 @@ void Layout(const std::shared_ptr<Window_State>& state, const Orientation_Reques
                .over_color = Theme_Color(app, "List_Selection_Widget_Row_Hover"),
                .line_color = Theme_Color(app, "List_Selection_Widget_Row_Line"),
                .on_row_render =
-                   [&app, weak](stage::Row& row) {
-                     auto s = weak.lock();
-                     if (!s || row.index >= s->rows.size()) return;
+                   [&app, s = state](stage::Row& row) {
+                     if (row.index >= s->rows.size()) return;
                      const auto& entry = s->rows[row.index];
                      const bool heading = entry.Position == 0;
                      const Row_Text shown = Row_Text_Of(app, entry, row.width);
@@ -310,9 +307,8 @@ void Layout(const std::shared_ptr<Window_State>& state, const Orientation_Reques
                      star->spoken = With_Name(Home_Text(app, entry.Favourite ? "Favourite_Remove" : "Favourite_Add"), entry.Text);
                    },
                .on_row_touch =
-                   [weak](const stage::Row_Touch& touch) {
-                     auto s = weak.lock();
-                     if (!s || touch.index >= s->rows.size() || s->rows[touch.index].Position == 0) return;
+                   [s = state](const stage::Row_Touch& touch) {
+                     if (touch.index >= s->rows.size() || s->rows[touch.index].Position == 0) return;
                      if (touch.phase != stage::Row_Phase::release && touch.phase != stage::Row_Phase::tap) return;
                      if (touch.touch.x >= s->star_left)
                        Toggle_Favourite(s, touch.index);
@@ -345,52 +341,49 @@ void Layout(const std::shared_ptr<Window_State>& state, const Orientation_Reques
 
 }  // namespace
 
-void Show_Scene_Selection_Window(App& app, stage::Group& scene_view, Scene_Selection_Request request) {
+std::shared_ptr<Window> Show_Scene_Selection_Window(App& app, stage::Group& scene_view, Scene_Selection_Request request) {
   auto& header = *app.Header;
-  if (header.Scene_Selection_Window_Active || header.Scene_Selection_Window_Transition) return;
-  header.Scene_Selection_Life.Opening();
+  if (header.Scene_Selection_Window_Active || header.Scene_Selection_Window_Transition) return nullptr;
+  auto state = std::make_shared<Window_State>(app, std::move(request));
+  state->Opening();
 
   auto& stage = app.Stage;
   const auto& vp = stage.viewport();
-  auto state = std::make_shared<Window_State>(Window_State{app, std::move(request)});
   state->group = stage.new_group(scene_view);
+  state->Bind(state->group);
   state->group->set_anchor(0, 0);
   state->group->name = "Scene_Selection_Window";
   // The dimming layer lies behind the window; tapping it does nothing.
   state->dim = app.Functions->Show_Modal_Background({.Function = [] {}, .Full_Screen = false, .Display_Group = state->group});
 
-  header.Scene_Selection_Life.Lay_Out = [state](const Orientation_Request& o) {
-    Layout(state, o);
+  Window_State* s = state.get();
+  state->Lay_Out = [s](const Orientation_Request& o) {
+    Layout(s->Self<Window_State>(), o);
     return true;
   };
-  header.Scene_Selection_Life.Close = [state] {
-    // Dropped below, which destroys what this closure captured: work on a copy.
-    std::shared_ptr<Window_State> s = state;
+  state->Close = [s] {
     App& a = s->app;
-    auto& h = *a.Header;
     a.Stage.cancel_transition(s->opening);
     if (auto* field = s->search.get(); field && a.Stage.text_focus() == field) a.Stage.set_text_focus(nullptr);
-    h.Scene_Selection_Life.Closing();
+    s->Closing();
     if (s->dim) s->dim->Destroy();
-    h.Scene_Selection_Life.Lay_Out = nullptr;
-    h.Scene_Selection_Life.Close = nullptr;
     const auto& v = a.Stage.viewport();
-    a.Stage.transition_to(s->group, {.y = v.visible_height, .time = 350, .easing = stage::Easing::in_back,
-                                      .on_complete = [s] {
-                                        if (auto g = s->group.get()) g->remove_self();
-                                        s->app.Header->Scene_Selection_Life.Closed();
-                                      }});
+    s->Animate_Out(s->group, {.y = v.visible_height, .time = 350, .easing = stage::Easing::in_back,
+                              .on_complete = [s] {
+                                if (auto g = s->group.get()) g->remove_self();
+                              }});
   };
 
   Layout(state, {app.Functions->Current_Orientation});
   state->group->y = vp.visible_height;  // just below the screen
-  state->opening = stage.transition_to(state->group, {.y = 0.f, .time = 350, .delay = 200, .easing = stage::Easing::out_back,
-                                                      .on_complete = [state] {
-                                                        App& a = state->app;
-                                                        if (auto g = state->group.get()) g->y = 0;
-                                                        a.Header->Scene_Selection_Life.Opened();
-                                                        if (state->request.On_Complete) state->request.On_Complete();
-                                                      }});
+  state->opening = state->Animate_In(state->group, {.y = 0.f, .time = 350, .delay = 200, .easing = stage::Easing::out_back,
+                                                    .on_complete = [s] {
+                                                      if (auto g = s->group.get()) g->y = 0;
+                                                    }},
+                                     [s] {
+                                       if (s->request.On_Complete) s->request.On_Complete();
+                                     });
+  return state;
 }
 
 }  // namespace velmora

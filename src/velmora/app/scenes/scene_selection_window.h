@@ -3,6 +3,7 @@
 // emblem; choosing one opens it.
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 namespace velmora {
 
 class App;
+class Window;
 
 struct Scene_Selection_Request {
   std::vector<std::string> List;
@@ -21,7 +23,8 @@ struct Scene_Selection_Request {
   std::function<void()> On_Complete;
 };
 
-// Opens the window inside `scene_view`; ignored while it is open or moving.
-void Show_Scene_Selection_Window(App& app, stage::Group& scene_view, Scene_Selection_Request request);
+// Opens the window inside `scene_view`, bound to it: the window goes with the view. The
+// showing, for the scene to keep; nothing while one is open or moving.
+std::shared_ptr<Window> Show_Scene_Selection_Window(App& app, stage::Group& scene_view, Scene_Selection_Request request);
 
 }  // namespace velmora

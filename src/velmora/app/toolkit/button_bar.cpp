@@ -61,28 +61,26 @@ std::shared_ptr<Calculation_Button_Bar> Functions::Show_Calculation_Button_Bar()
     button.Icon = icon;
     bar->buttons_.push_back(std::move(button));
   }
-  for (size_t i = 0; i < bar->buttons_.size(); ++i) {
-    std::weak_ptr<Calculation_Button_Bar> weak = bar;
-    bar->buttons_[i].Background->on_touch = [weak, i](const stage::Touch_Event& e) {
-      auto b = weak.lock();
-      return b ? b->Touch(b->buttons_[i], e) : true;
+  // The bar's own pieces: what runs for them runs while the bar is there.
+  for (size_t i = 0; i < bar->buttons_.size(); ++i)
+    bar->buttons_[i].Background->on_touch = [b = bar.get(), i](const stage::Touch_Event& e) {
+      return b->Touch(b->buttons_[i], e);
     };
-  }
 
-  std::weak_ptr<Calculation_Button_Bar> weak = bar;
-  Button_Bar_Orientation_Handler = [weak](const Orientation_Request& request) {
-    if (auto b = weak.lock()) b->Lay_Out(stage::is_landscape(request.Orientation));
+  // Bound to the bar's group, whose listeners keep the bar; once its slide out has begun
+  // a rotation leaves it alone.
+  Button_Bar_Orientation_Handler.Install(group, [b = bar.get()](const Orientation_Request& request) {
+    if (!b->destroyed_) b->Lay_Out(stage::is_landscape(request.Orientation));
     return true;
-  };
+  });
   bar->Lay_Out(stage::is_landscape(Current_Orientation));
 
   group->y = vp.visible_height;
   bar->slide_ = s.transition_to(group, {.y = 0,
                                         .time = Slide_Time,
                                         .easing = stage::Easing::out_back,
-                                        .on_complete = [weak, this] {
-                                          auto b = weak.lock();
-                                          if (!b || b->destroyed_) return;
+                                        .on_complete = [b = bar.get(), this] {
+                                          if (b->destroyed_) return;
                                           b->slide_ = 0;
                                           if (auto g = b->Object.get()) g->y = 0;
                                           Calculation_Button_Bar_Transition = false;
@@ -148,7 +146,6 @@ void Calculation_Button_Bar::Run(const std::string& name) {
   App& app = f.app;
   if (name == "Back") {
     Destroy({.On_Complete = [&f] {
-      f.Reset_Current_Scene_Orientation_Handler();
       f.Change_Scene(App::Home_Scene_Name, {.effect = stage::Scene_Effect::slide_right, .time = 250});
     }});
   } else if (name == "Clear") {
@@ -204,7 +201,6 @@ void Calculation_Button_Bar::Destroy(const Button_Bar_Destroy_Options& options) 
   if (slide_) s.cancel_transition(slide_);
   slide_ = 0;
   f.Calculation_Button_Bar_Transition = true;
-  f.Reset_Button_Bar_Orientation_Handler();
   auto keep = shared_from_this();
   s.transition_to(Object, {.y = group->y + s.viewport().content_height,
                            .time = Slide_Time,

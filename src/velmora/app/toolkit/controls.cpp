@@ -184,13 +184,15 @@ void Common_Button::Destroy() {
 
 // ------------------------------------------------------------------ alert
 
+User_Alert::User_Alert(Functions& functions)
+    : velmora::Window(functions.app, window_name::Alert, /*active_while_opening=*/true), functions_(functions) {}
+
 std::shared_ptr<User_Alert> Functions::Create_User_Alert(const User_Alert_Parameters& parameters) {
   if (User_Alert_Active || User_Alert_Transition) return nullptr;
-  const auto session = Alert_Life.Opening();
-
   auto alert = std::shared_ptr<User_Alert>(new User_Alert(*this));
-  alert->session_ = session;
+  alert->Opening();
   alert->Parameters = parameters;
+  // The background, the X and the buttons, which the alert holds, must not hold it.
   std::weak_ptr<User_Alert> weak = alert;
   auto close = [this, weak] {
     if (auto a = weak.lock()) Close_Alert(a);
@@ -202,6 +204,7 @@ std::shared_ptr<User_Alert> Functions::Create_User_Alert(const User_Alert_Parame
   stage::Group& top = app.Top_Layer ? *app.Top_Layer : s.root();
   auto window = s.new_group(top);
   alert->Window = window;
+  alert->Bind(window);
   auto panel = s.new_rect(*window, 0, 0, User_Alert::Panel_Width, 0);
   panel->fill = Theme_Color(app, "Alert_Window_Widget_Background");
   // The window and the alert record live while the panel is on screen.
@@ -255,24 +258,21 @@ std::shared_ptr<User_Alert> Functions::Create_User_Alert(const User_Alert_Parame
     }
   }
 
-  Alert_Life.Close = close;
-  Alert_Life.Lay_Out = [weak](const Orientation_Request&) {
-    if (auto a = weak.lock()) a->Lay_Out();
+  alert->Close = close;
+  alert->velmora::Window::Lay_Out = [a = alert.get()](const Orientation_Request&) {
+    a->Lay_Out();
     return true;
   };
   alert->Lay_Out();
 
   window->x_scale = window->y_scale = 0.01f;
-  s.transition_to(window, {.x_scale = 1.f,
-                           .y_scale = 1.f,
-                           .time = User_Alert::Zoom_Time,
-                           .easing = stage::Easing::out_back,
-                           .on_complete = [this, weak] {
-                             auto a = weak.lock();
-                             if (!a || a->Closing()) return;
-                             if (auto w = a->Window.lock()) w->x_scale = w->y_scale = 1;
-                             Alert_Life.Opened();
-                           }});
+  alert->Animate_In(window, {.x_scale = 1.f,
+                             .y_scale = 1.f,
+                             .time = User_Alert::Zoom_Time,
+                             .easing = stage::Easing::out_back,
+                             .on_complete = [a = alert.get()] {
+                               if (auto w = a->Window.lock()) w->x_scale = w->y_scale = 1;
+                             }});
   return alert;
 }
 
@@ -323,31 +323,35 @@ void User_Alert::Lay_Out() {
   if (Background) Background->Change_Orientation();
 }
 
-void User_Alert::Destroy() { functions_.Close_Alert(shared_from_this()); }
+void User_Alert::Destroy() { functions_.Close_Alert(Self<User_Alert>()); }
 
 void Functions::Close_Alert(const std::shared_ptr<User_Alert>& alert) {
   if (!alert || alert->Closing()) return;
   auto window = alert->Window.lock();
   if (!window) return;
-  Alert_Life.Closing();
+  alert->velmora::Window::Closing();
   if (alert->Background) alert->Background->Destroy();
   stage::Stage& s = app.Stage;
   s.cancel_transitions(window.get());  // a close during the zoom in starts from where it is
   const stage::Viewport& vp = s.viewport();
-  s.transition_to(alert->Window, {.x = vp.content_width / 2,
-                           .y = vp.content_height / 2,
-                           .x_scale = 0.01f,
-                           .y_scale = 0.01f,
-                           .time = User_Alert::Zoom_Time,
-                           .easing = stage::Easing::in_back,
-                           .on_complete = [this, alert] {
-                             if (auto w = alert->Window.lock()) w->remove_self();
-                             Alert_Life.Closed();
-                             if (alert->Parameters.On_Complete) {
-                               auto done = alert->Parameters.On_Complete;
-                               done();
-                             }
-                           }});
+  User_Alert* a = alert.get();
+  alert->Animate_Out(alert->Window,
+                     {.x = vp.content_width / 2,
+                      .y = vp.content_height / 2,
+                      .x_scale = 0.01f,
+                      .y_scale = 0.01f,
+                      .time = User_Alert::Zoom_Time,
+                      .easing = stage::Easing::in_back,
+                      .on_complete =
+                          [a] {
+                            if (auto w = a->Window.lock()) w->remove_self();
+                          }},
+                     [a] {
+                       if (a->Parameters.On_Complete) {
+                         auto done = a->Parameters.On_Complete;
+                         done();
+                       }
+                     });
 }
 
 }  // namespace velmora

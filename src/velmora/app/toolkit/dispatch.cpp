@@ -78,12 +78,11 @@ void Functions::Back_Key_Handler() {
     case Back_Action::Close_Help_Window: return h.Help_Window_Close();
     case Back_Action::Close_Results_Window: return h.Results_Window_Close();
     case Back_Action::Close_Save_Window: return h.Save_Calculation_Window_Close();
-    case Back_Action::Close_User_List: return User_List_Life.Request_Close();
+    case Back_Action::Close_User_List: return app.Windows.Request_Close(window_name::User_List);
     case Back_Action::Clear_Keyboard: return app.Keyboard->Clear_Keyboard();
-    case Back_Action::Close_Alert: return Alert_Life.Request_Close();
-    case Back_Action::Close_Load_Window: return Load_Window_Life.Request_Close();
+    case Back_Action::Close_Alert: return app.Windows.Request_Close(window_name::Alert);
+    case Back_Action::Close_Load_Window: return app.Windows.Request_Close(window_name::Load_Window);
     case Back_Action::Return_Home:
-      Reset_Current_Scene_Orientation_Handler();
       Change_Scene(App::Home_Scene_Name, {.effect = stage::Scene_Effect::slide_right, .time = 350});
       return;
     case Back_Action::Ask_To_Exit: {

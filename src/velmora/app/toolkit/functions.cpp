@@ -6,7 +6,6 @@
 namespace velmora {
 
 Functions::Functions(App& app) : app(app) {
-  Reset_Hooks();
   Current_Orientation = app.Stage.orientation();
   Application_Sheet = stage::Image_Sheet::load(stage::asset_path("images/Application_Sheet.png").string());
   Header_Sheet = stage::Image_Sheet::load(stage::asset_path("images/Header_Sheet.png").string());
@@ -25,16 +24,8 @@ Functions::~Functions() {
   if (memory_monitor_) app.Stage.remove_listener(memory_monitor_);
 }
 
-void Functions::Reset_Hooks() {
-  Reset_Clear_Fields_Function();
-  Reset_Results_Button_Function();
-  Reset_Load_Calculation_Function();
-  Reset_Current_Scene_Orientation_Handler();
-  Reset_Button_Bar_Orientation_Handler();
-}
-
 void Functions::Change_Scene(const std::string& name, stage::Scene_Change change) {
-  Reset_Current_Scene_Orientation_Handler();
+  Current_Scene_Orientation_Handler.Clear();
   app.Scenes->go_to(name, std::move(change));
 }
 

@@ -44,6 +44,39 @@ class User_Input;
 struct User_Input_Parameters;
 class Calculation_Button_Bar;
 
+// ------------------------------------------------------------------ owner-bound hooks
+
+// A hook that a scene or a control installs on the toolkit, bound to an owner display
+// object as Stage::timer(owner, ...) binds a timer: what was installed runs while the
+// owner is in the tree, and the default (nothing, true) once it has left. The last
+// owner to install wins. So what it runs may use what its owner keeps, and nobody puts
+// the default back by hand.
+template <class... Args>
+class Owned_Hook {
+ public:
+  using Function = std::function<bool(Args...)>;
+  void Install(stage::Ref<stage::Object> owner, Function function) {
+    owner_ = std::move(owner);
+    function_ = std::move(function);
+  }
+  // An owner's hook is in force: installed, and its owner on the stage.
+  bool Installed() const {
+    const stage::Object* owner = owner_.get();
+    return function_ && owner && owner->stage();
+  }
+  // What the owner installed stops here, the owner staying (a scene being left).
+  void Clear() { *this = {}; }
+  bool operator()(Args... args) const {
+    if (!Installed()) return true;
+    auto function = function_;  // what runs may install another
+    return function(args...);
+  }
+
+ private:
+  stage::Ref<stage::Object> owner_;
+  Function function_;
+};
+
 // ------------------------------------------------------------------ hooks' records
 
 struct Load_Calculation_Request {
@@ -162,7 +195,9 @@ struct User_Alert_Parameters {
   std::vector<Alert_Button> Buttons;
 };
 
-class User_Alert : public std::enable_shared_from_this<User_Alert> {
+// One showing of an alert: it is the window, with its own life (active from the start of
+// its opening).
+class User_Alert : public velmora::Window {
  public:
   User_Alert_Parameters Parameters;
   stage::Ref<stage::Group> Window;  // in the top layer, at the centre of the content area
@@ -173,7 +208,8 @@ class User_Alert : public std::enable_shared_from_this<User_Alert> {
 
   // Closes the alert exactly as its X does; does nothing while it already closes.
   void Destroy();
-  bool Closing() const { return session_.Closing(); }
+  // Its closing has begun, or it has gone.
+  bool Closing() const { return Leaving(); }
 
   static constexpr float Panel_Width = 240, Band_Height = 26, Message_Width = 230;
   static constexpr float Button_Width = 80, Button_Offset = 55, Button_Lift = 20;
@@ -181,10 +217,9 @@ class User_Alert : public std::enable_shared_from_this<User_Alert> {
 
  private:
   friend class Functions;
-  explicit User_Alert(Functions& functions) : functions_(functions) {}
+  explicit User_Alert(Functions& functions);
   void Lay_Out();
   Functions& functions_;
-  Window_Session session_;  // closing or gone once its session no longer shows
 };
 
 // ------------------------------------------------------------------ scroll bar
@@ -300,7 +335,7 @@ struct Animate_Button_Request {
   // The window the press opens, if it opens one: asked for from the press on, so that it
   // counts as opening during the pulse, and opened when the pulse ends even if the button
   // was laid out anew meanwhile (a turn); not at all if its ask was withdrawn.
-  Window* Opens = nullptr;
+  std::shared_ptr<Window> Opens;
 };
 
 // One entry of the calculation icon sheet: the icon, its caption and its calculations.
@@ -333,40 +368,28 @@ class Functions {
   bool Show_Analytical_Events = false;
   bool Exit_Alert_Active = false;
 
-  // The windows held here, each with its two flags read from its state. The alert counts
-  // as active from the start of its opening.
-  Window Alert_Life{app, window_name::Alert, /*active_while_opening=*/true};
-  const Window_Flag User_Alert_Active{Alert_Life, Window_Flag::Kind::Active},
-      User_Alert_Transition{Alert_Life, Window_Flag::Kind::Transition};
-  Window User_List_Life{app, window_name::User_List};
-  const Window_Flag User_List_Active{User_List_Life, Window_Flag::Kind::Active}, User_List_Transition{User_List_Life, Window_Flag::Kind::Transition};
-  Window Load_Window_Life{app, window_name::Load_Window};
-  const Window_Flag Load_Calculation_Window_Active{Load_Window_Life, Window_Flag::Kind::Active}, Load_Calculation_Window_Transition{Load_Window_Life, Window_Flag::Kind::Transition};
+  // The two flags of each window the toolkit shows, read from the registry by name. The
+  // alert counts as active from the start of its opening.
+  const Window_Flag User_Alert_Active{app, window_name::Alert, Window_Flag::Kind::Active},
+      User_Alert_Transition{app, window_name::Alert, Window_Flag::Kind::Transition};
+  const Window_Flag User_List_Active{app, window_name::User_List, Window_Flag::Kind::Active}, User_List_Transition{app, window_name::User_List, Window_Flag::Kind::Transition};
+  const Window_Flag Load_Calculation_Window_Active{app, window_name::Load_Window, Window_Flag::Kind::Active}, Load_Calculation_Window_Transition{app, window_name::Load_Window, Window_Flag::Kind::Transition};
   bool Calculation_Button_Bar_Transition = false;
 
-  // Hooks: each does nothing and returns true until its owner installs its own.
-  using Hook = std::function<bool()>;
-  using Orientation_Hook = std::function<bool(const Orientation_Request&)>;
-  using Load_Hook = std::function<bool(const Load_Calculation_Request&)>;
+  // Hooks: each does nothing and returns true until an owner installs its own, and again
+  // once that owner has left the tree.
+  using Hook = Owned_Hook<>;
+  using Orientation_Hook = Owned_Hook<const Orientation_Request&>;
+  using Load_Hook = Owned_Hook<const Load_Calculation_Request&>;
   Hook Clear_Fields_Function;
   Hook Results_Button_Function;
   Load_Hook Load_Calculation_Function;
   Orientation_Hook Current_Scene_Orientation_Handler;
   Orientation_Hook Button_Bar_Orientation_Handler;
 
-  static bool Do_Nothing() { return true; }
-  static bool Do_Nothing_Orientation(const Orientation_Request&) { return true; }
-  static bool Do_Nothing_Load(const Load_Calculation_Request&) { return true; }
-
-  void Reset_Clear_Fields_Function() { Clear_Fields_Function = Do_Nothing; }
-  void Reset_Results_Button_Function() { Results_Button_Function = Do_Nothing; }
-  void Reset_Load_Calculation_Function() { Load_Calculation_Function = Do_Nothing_Load; }
-  void Reset_Current_Scene_Orientation_Handler() { Current_Scene_Orientation_Handler = Do_Nothing_Orientation; }
-  void Reset_Button_Bar_Orientation_Handler() { Button_Bar_Orientation_Handler = Do_Nothing_Orientation; }
-  void Reset_Hooks();
-
-  // Changes the scene the application's way: the leaving scene's layout handler is
-  // reset first, so a rotation during the change does not lay it out.
+  // Changes the scene the application's way: the scene being left stops answering
+  // rotations at once (its view stays in the tree while the change runs), so a rotation
+  // during the change does not lay it out.
   void Change_Scene(const std::string& name, stage::Scene_Change change = {});
 
   // --- building blocks ---

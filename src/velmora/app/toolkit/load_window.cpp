@@ -76,8 +76,9 @@ std::string Name_Of(const nlohmann::json& entry) {
   return "";
 }
 
-struct Load_Window : std::enable_shared_from_this<Load_Window> {
-  explicit Load_Window(Functions& functions) : f(functions) {}
+// One showing of the load window: it is the window, with its own life.
+struct Load_Window : Window {
+  explicit Load_Window(Functions& functions) : Window(functions.app, window_name::Load_Window), f(functions) {}
 
   Functions& f;
   int number = 0;
@@ -92,9 +93,6 @@ struct Load_Window : std::enable_shared_from_this<Load_Window> {
   stage::Ref<stage::Rect> search_frame;
   stage::Ref<stage::Text_Field> search;  // once the slide in has ended: a platform field does not slide
   bool editing = false, deleting = false;
-  Window_Session session;
-  // Its closing has begun, or it has gone.
-  bool Closing() const { return session.Closing(); }
   // What the reading at opening found wrong with the document, to be told, never shown
   // as "nothing saved": the saved calculations are then not all in the list.
   std::string damage;
@@ -143,7 +141,7 @@ void Load_Window::Open() {
   App& app = f.app;
   stage::Stage& s = app.Stage;
   const stage::Viewport& vp = s.viewport();
-  auto self = shared_from_this();
+  auto self = Self<Load_Window>();
 
   // Reading it also makes the document of empty slots on first use.
   auto loaded = Saved_Calculations::Load(*app.Save_Me);
@@ -152,13 +150,14 @@ void Load_Window::Open() {
   else if (const auto* slot = Saved_Calculations::Slot(loaded.Document, number)) list = *slot;
   if (app.Header) damage = Saved_Calculations::Damage_Text(loaded, app.Data->Language_Text);
 
-  session = f.Load_Window_Life.Opening();
+  Opening();
   stage::Group& layer = app.Header ? app.Header->Get_Header_Group() : f.Default_Group();
   const auto layer_ref = stage::Ref<stage::Group>(std::static_pointer_cast<stage::Group>(layer.shared_from_this()));
   auto g = s.new_group(layer);
   g->name = "Load_Window";
   g->y = vp.visible_height + Below_Screen;
   group = g;
+  Bind(group);
 
   // Weak: the window holds its background, which must not hold the window in turn.
   std::weak_ptr<Load_Window> weak = self;
@@ -233,24 +232,17 @@ void Load_Window::Open() {
                                  },
                                  .Display_Group = group});
 
-  f.Load_Window_Life.Close = [self] { self->Close(); };
-  f.Load_Window_Life.Lay_Out = [self](const Orientation_Request& request) {
-    auto keep = self;
-    keep->Lay_Out(request.Orientation);
+  Window::Close = [this] { Close(); };
+  Window::Lay_Out = [this](const Orientation_Request& request) {
+    Lay_Out(request.Orientation);
     return true;
   };
   Lay_Out(f.Current_Orientation);
   Tell_Damage();
 
-  opening = s.transition_to(group, {.y = 0.f,
-                                    .time = Slide_Time,
-                                    .easing = stage::Easing::out_back,
-                                    .on_complete = [self] {
-                                      if (self->Closing()) return;
-                                      self->opening = 0;
-                                      self->f.Load_Window_Life.Opened();
-                                      self->Make_Search_Field();
-                                    }});
+  opening = Animate_In(
+      group, {.y = 0.f, .time = Slide_Time, .easing = stage::Easing::out_back, .on_complete = [this] { opening = 0; }},
+      [this] { Make_Search_Field(); });
 }
 
 void Load_Window::Take_Every(const nlohmann::json& document) {
@@ -274,7 +266,7 @@ void Load_Window::Filter() {
 
 // The field stands over the frame, made anew at each layout once the window has stopped.
 void Load_Window::Make_Search_Field() {
-  if (!all || !session.Settled() || !group) return;
+  if (!all || !Settled() || !group) return;
   App& app = f.app;
   stage::Stage& s = app.Stage;
   const bool typing = search && s.text_focus() == search.get();
@@ -288,14 +280,14 @@ void Load_Window::Make_Search_Field() {
   field->placeholder = Language(app, "Home_Scene", "Saved_Search_Placeholder");
   field->font = Regular_Font(app);
   field->font_size = 14;
-  std::weak_ptr<Load_Window> weak = weak_from_this();
+  std::weak_ptr<Load_Window> weak = Self<Load_Window>();
   field->on_input = [weak](const stage::Text_Field_Event& e) {
     auto w = weak.lock();
     if (!w || e.phase != stage::Text_Field_Event::Phase::editing || e.text == w->query) return;
     w->query = e.text;
     // After the event: the rows are drawn again, and the field's own event is still running.
     w->f.app.Stage.defer([weak] {
-      if (auto w = weak.lock(); w && !w->Closing()) {
+      if (auto w = weak.lock(); w && !w->Leaving()) {
         w->Filter();
         w->Rebuild_Rows();
       }
@@ -303,7 +295,7 @@ void Load_Window::Make_Search_Field() {
   };
   field->on_touch = [weak](const stage::Touch_Event& e) {
     auto w = weak.lock();
-    if (w && e.phase == stage::Touch_Phase::ended && !w->Closing()) w->f.app.Stage.set_text_focus(w->search);
+    if (w && e.phase == stage::Touch_Phase::ended && !w->Leaving()) w->f.app.Stage.set_text_focus(w->search);
     return true;
   };
   search = field;
@@ -443,14 +435,12 @@ void Load_Window::Render_Row(stage::Row& row) {
   auto image = s.new_image(*view, f.Application_Sheet, Delete_Frame, Delete_Size, Delete_Size);
   image->set_position(Delete_Centre, row.height / 2);
   image->name = "Load_Window_Delete";
-  std::weak_ptr<Load_Window> weak = weak_from_this();
   const size_t index = row.index;
   const stage::Ref<stage::Image> ref = image;
   // Deleting starts as the finger goes down; the rest of that touch stays with the symbol,
-  // so it neither scrolls the table nor chooses the row.
-  image->on_touch = [weak, index, ref](const stage::Touch_Event& e) {
-    auto w = weak.lock();
-    if (!w) return true;
+  // so it neither scrolls the table nor chooses the row. One of the window's pieces: it
+  // holds the window.
+  image->on_touch = [w = Self<Load_Window>(), index, ref](const stage::Touch_Event& e) {
     if (e.phase == stage::Touch_Phase::began) {
       w->f.app.Stage.set_focus(ref, e.id);
       w->Start_Delete(index);
@@ -461,11 +451,11 @@ void Load_Window::Render_Row(stage::Row& row) {
 
 void Load_Window::Row_Touch(const stage::Row_Touch& touch) {
   if (!slop::Row_Chosen(touch)) return;
-  if (f.Load_Calculation_Window_Transition || Closing() || deleting) return;
+  if (f.Load_Calculation_Window_Transition || Leaving() || deleting) return;
   // The placeholder row and rows in Edit mode load nothing.
   if (!Has_Entries() || editing || touch.index >= Count()) return;
 
-  auto keep = shared_from_this();
+  auto keep = Self<Load_Window>();
   const nlohmann::json entry = Entry_At(touch.index);
   if (all) {
     // Its calculation opens with the entry loaded, as the load window there would load it.
@@ -478,8 +468,7 @@ void Load_Window::Row_Touch(const stage::Row_Touch& touch) {
   // A unit other than the two written is unknown: the values load as saved, and the user is told.
   const auto unit = Saved_Calculations::Temperature_Unit(entry);
   const Load_Calculation_Request request{.Variables = Variables_Of(entry), .Temperature = unit.value_or("")};
-  auto load = f.Load_Calculation_Function;
-  if (load) load(request);
+  f.Load_Calculation_Function(request);
   f.Last_File_Name = Name_Of(entry);
   Close();
   if (!unit && f.app.Header)
@@ -488,7 +477,7 @@ void Load_Window::Row_Touch(const stage::Row_Touch& touch) {
 }
 
 void Load_Window::Toggle_Edit() {
-  if (Closing() || deleting || !Has_Entries()) return;
+  if (Leaving() || deleting || !Has_Entries()) return;
   editing = !editing;
   if (editing) {
     if (auto t = table.lock()) t->reload_data();
@@ -498,7 +487,7 @@ void Load_Window::Toggle_Edit() {
 }
 
 void Load_Window::Start_Delete(size_t index) {
-  if (!editing || Closing() || deleting || index >= Count()) return;
+  if (!editing || Leaving() || deleting || index >= Count()) return;
   deleting = true;
   stage::Stage& s = f.app.Stage;
   if (auto t = table.lock()) {
@@ -511,7 +500,7 @@ void Load_Window::Start_Delete(size_t index) {
   }
   // A timer rather than the slide's end: the row may be redrawn (scrolled or turned)
   // while it slides, and the entry must go all the same.
-  auto self = shared_from_this();
+  auto self = Self<Load_Window>();
   // Owned by the layer, not the window: a deletion started before closing is still written.
   delete_timer = s.timer(stage::Ref<stage::Object>(f.app.Header_Group), Delete_Time, [self, index] { self->Finish_Delete(index); });
 }
@@ -550,13 +539,13 @@ void Load_Window::Finish_Delete(size_t index) {
                            .Text = Language(app, "Calculation_Save_Load", "Alert_Message_Delete_Failed")});
     }
   }
-  if (!Closing()) Rebuild_Rows(/*keep_scroll=*/true);
+  if (!Leaving()) Rebuild_Rows(/*keep_scroll=*/true);
 }
 
 void Load_Window::Close() {
-  if (Closing()) return;
+  if (Leaving()) return;
   stage::Stage& s = f.app.Stage;
-  f.Load_Window_Life.Closing();
+  Closing();
   if (auto* field = search.get()) {
     if (s.text_focus() == field) s.set_text_focus(nullptr);
     field->remove_self();
@@ -564,26 +553,18 @@ void Load_Window::Close() {
   if (opening) s.cancel_transition(opening);  // a close while it opens starts from where it is
   opening = 0;
   if (background) background->Destroy();
-  // A second back press or a rotation while it closes does nothing to it.
-  f.Load_Window_Life.Lay_Out = nullptr;
-  f.Load_Window_Life.Close = nullptr;
 
-  auto self = shared_from_this();
-  auto closed = [self] {
-    if (self->bar) self->bar->Destroy();
-    self->bar.reset();
-    if (auto t = self->table.lock()) t->remove_self();
-    if (auto g = self->group.lock()) g->remove_self();
-    self->f.Load_Window_Life.Closed();
-  };
-  if (!group) {
-    closed();  // its layer is already gone: nothing left to slide
-    return;
-  }
-  s.transition_to(group, {.y = s.viewport().visible_height + Below_Screen,
-                          .time = Slide_Time,
-                          .easing = stage::Easing::in_back,
-                          .on_complete = closed});
+  // A second back press or a rotation while it closes does nothing to it. With its layer
+  // already gone there is nothing left to slide: it goes at once.
+  Animate_Out(group, {.y = s.viewport().visible_height + Below_Screen,
+                      .time = Slide_Time,
+                      .easing = stage::Easing::in_back,
+                      .on_complete = [this] {
+                        if (bar) bar->Destroy();
+                        bar.reset();
+                        if (auto t = table.lock()) t->remove_self();
+                        if (auto g = group.lock()) g->remove_self();
+                      }});
 }
 
 }  // namespace

@@ -31,6 +31,8 @@ struct User_List_Parameters {
   stage::Ref<stage::Scroll_View> Scroll_View_Reference;  // drags are handed to it
   std::optional<float> Font_Size;  // rows of the window: 13 when absent; title 16 when absent
   float Row_Height = 40;
+  // Each runs only while the control is on the stage: the form that holds it may have
+  // gone while its window was up, and then nothing follows the choice.
   std::function<void()> On_Complete;        // after a row has been chosen
   std::function<void()> Clear_On_Complete;  // after the window's Clear
   // Group that receives the control; without one it is made in the header group, from
@@ -83,6 +85,7 @@ class User_List : public std::enable_shared_from_this<User_List> {
                    const stage::Touch_Event& event, const std::function<void(bool)>& show,
                    const std::function<void()>& act);
   bool Has_Help() const;
+  bool On_Stage() const { return Object && Object->stage(); }
   std::string No_Selection_Text() const;
   std::string Shown_Selection() const;  // the current selection, or No Selection
   // The choice with its middle left out, fitting `room` at `size`.

@@ -29,7 +29,9 @@ constexpr float Default_Row_Font_Size = 13;
 
 }  // namespace
 
-struct User_List::Window {
+// One showing of the list window: it is the window, with its own life.
+struct User_List::Window : velmora::Window {
+  explicit Window(App& app) : velmora::Window(app, window_name::User_List) {}
   stage::Ref<stage::Group> group;  // slides; everything of the window lies in it
   stage::Ref<stage::Rect> panel, band, separator;
   stage::Ref<stage::Text> title;
@@ -38,7 +40,6 @@ struct User_List::Window {
   std::shared_ptr<Common_Button> clear, cancel;
   std::shared_ptr<Scroll_Bar> bar;
   std::string reference;  // the caption whose marked rows are ticked
-  Window_Session session;  // closing or gone once its session no longer shows
   stage::Transition_Id opening = 0;
   stage::Timer_Id reload = 0;
 };
@@ -54,14 +55,18 @@ void User_List::Show_Window() {
   const auto layer_ref = stage::Ref<stage::Group>(std::static_pointer_cast<stage::Group>(layer.shared_from_this()));
   auto self = shared_from_this();
 
-  auto window = std::make_shared<Window>();
+  auto window = std::make_shared<Window>(app);
   window_ = window;
   auto group = s.new_group(layer);
   group->name = "User_List_Window";
   group->y = vp.visible_height + Below_Screen;
   window->group = group;
-  f.User_List_Life.Close = [self] { self->Close_Window(); };
-  window->session = f.User_List_Life.Opening();
+  window->Bind(group);
+  // The control holds its window: what the window keeps must not hold the control.
+  window->Close = [control = std::weak_ptr<User_List>(self)] {
+    if (auto c = control.lock()) c->Close_Window();
+  };
+  window->Opening();
 
   // Weak: the window holds its background, which must not hold the window's control in turn.
   std::weak_ptr<User_List> owner = self;
@@ -139,9 +144,8 @@ void User_List::Show_Window() {
                                            },
                                            .Display_Group = group});
 
-  f.User_List_Life.Lay_Out = [self](const Orientation_Request& request) {
-    auto keep = self;
-    keep->Lay_Out_Window(request.Orientation);
+  window->Lay_Out = [control = std::weak_ptr<User_List>(self)](const Orientation_Request& request) {
+    if (auto c = control.lock()) c->Lay_Out_Window(request.Orientation);
     return true;
   };
   // In larger type a long entry wraps and its row grows to hold it, as wide as the
@@ -171,13 +175,7 @@ void User_List::Show_Window() {
     });
   }
 
-  window->opening = s.transition_to(group, {.y = 0.f,
-                                            .time = Slide_Time,
-                                            .easing = stage::Easing::out_back,
-                                            .on_complete = [&f, window] {
-                                              if (window->session.Closing()) return;
-                                              f.User_List_Life.Opened();
-                                            }});
+  window->opening = window->Animate_In(group, {.y = 0.f, .time = Slide_Time, .easing = stage::Easing::out_back});
 }
 
 void User_List::Lay_Out_Window(stage::Orientation orientation) {
@@ -253,7 +251,7 @@ void User_List::Render_Row(stage::Row& row) {
 
 void User_List::Row_Touch(const stage::Row_Touch& touch) {
   if (!slop::Row_Chosen(touch)) return;
-  if (functions_.User_List_Transition || !window_ || window_->session.Closing()) return;
+  if (functions_.User_List_Transition || !window_ || window_->Leaving()) return;
   Choose_Row(touch.index);
 }
 
@@ -274,14 +272,14 @@ void User_List::Choose_Row(size_t index) {
   window_->reference = caption;
   if (auto table = window_->table.lock()) table->reload_data();
   Close_Window();
-  if (Parameters.On_Complete) {
+  if (Parameters.On_Complete && On_Stage()) {
     auto done = Parameters.On_Complete;
     done();
   }
 }
 
 void User_List::Clear_Pressed() {
-  if (!window_ || window_->session.Closing()) return;
+  if (!window_ || window_->Leaving()) return;
   auto keep = shared_from_this();
   selection_.clear();
   for (auto& entry : Entries()) {
@@ -292,7 +290,7 @@ void User_List::Clear_Pressed() {
   window_->reference = selection_;
   if (auto table = window_->table.lock()) table->reload_data();
   Close_Window();
-  if (Parameters.Clear_On_Complete) {
+  if (Parameters.Clear_On_Complete && On_Stage()) {
     auto done = Parameters.Clear_On_Complete;
     done();
   }
@@ -300,34 +298,27 @@ void User_List::Clear_Pressed() {
 
 void User_List::Close_Window() {
   auto window = window_;
-  if (!window || window->session.Closing()) return;
+  if (!window || window->Leaving()) return;
   Functions& f = functions_;
   stage::Stage& s = f.app.Stage;
-  f.User_List_Life.Closing();
+  window->Closing();
   if (window->opening) s.cancel_transition(window->opening);  // a close while it opens starts from where it is
   if (window->background) window->background->Destroy();
-  // A second back press or a rotation while it closes does nothing to it.
-  f.User_List_Life.Lay_Out = nullptr;
-  f.User_List_Life.Close = nullptr;
 
+  // A second back press or a rotation while it closes does nothing to it. With its layer
+  // already gone there is nothing left to slide: it goes at once.
   auto self = shared_from_this();
-  auto closed = [self, window] {
-    Functions& fn = self->functions_;
-    if (window->reload) fn.app.Stage.cancel_timer(window->reload);
-    if (window->bar) window->bar->Destroy();
-    window->bar.reset();
-    if (auto g = window->group.lock()) g->remove_self();
-    if (self->window_ == window) self->window_.reset();
-    fn.User_List_Life.Closed();
-  };
-  if (!window->group) {
-    closed();  // its layer is already gone: nothing left to slide
-    return;
-  }
-  s.transition_to(window->group, {.y = s.viewport().visible_height + Below_Screen,
-                                  .time = Slide_Time,
-                                  .easing = stage::Easing::in_back,
-                                  .on_complete = closed});
+  window->Animate_Out(window->group, {.y = s.viewport().visible_height + Below_Screen,
+                                      .time = Slide_Time,
+                                      .easing = stage::Easing::in_back,
+                                      .on_complete = [self, window] {
+                                        Functions& fn = self->functions_;
+                                        if (window->reload) fn.app.Stage.cancel_timer(window->reload);
+                                        if (window->bar) window->bar->Destroy();
+                                        window->bar.reset();
+                                        if (auto g = window->group.lock()) g->remove_self();
+                                        if (self->window_ == window) self->window_.reset();
+                                      }});
 }
 
 }  // namespace velmora

@@ -8,18 +8,68 @@
 namespace velmora {
 
 Window::Window(App& app, std::string name, bool active_while_opening)
-    : Name(std::move(name)), registry_(app.Windows), active_while_opening_(active_while_opening) {
-  registry_.Add(*this);
-  // The script driver's dump shows each window's two flags under its name. Read through
-  // the registry: the flags may be read after a window made for a moment has gone.
-  for (const bool active : {true, false})
-    app.Register_Flag(Name + (active ? "_Active" : "_Transition"), [&registry = registry_, name = Name, active] {
-      const Window* w = registry.Find(name);
-      return w && (active ? w->Active() : w->Transition());
-    });
+    : Name(std::move(name)), app_(app), registry_(&app.Windows), active_while_opening_(active_while_opening) {
+  registry_->made_.push_back(this);
 }
 
-Window::~Window() { registry_.Remove(*this); }
+Window::~Window() {
+  if (!registry_) return;
+  registry_->Remove(*this);
+  std::erase(registry_->made_, this);
+}
+
+Window_Registry::~Window_Registry() {
+  for (Window* w : made_) w->registry_ = nullptr;
+}
+
+Window_Flag::Window_Flag(App& app, const char* name, Kind kind) : registry_(app.Windows), name_(name), kind_(kind) {
+  app.Register_Flag(std::string(name) + (kind == Kind::Active ? "_Active" : "_Transition"),
+                    [&registry = registry_, name, kind] {
+                      const Window* w = registry.Find(name);
+                      return w && (kind == Kind::Active ? w->Active() : w->Transition());
+                    });
+}
+
+Window_Flag::operator bool() const {
+  const Window* w = registry_.Find(name_);
+  return w && (kind_ == Kind::Active ? w->Active() : w->Transition());
+}
+
+bool Window::Left_With_Group() const {
+  if (!bound_) return false;
+  const stage::Object* group = group_.get();
+  return !group || !group->stage();
+}
+
+stage::Transition_Id Window::Animate_In(const stage::Ref<stage::Object>& object, stage::Transition_Params params,
+                                        std::function<void()> after) {
+  auto done = std::move(params.on_complete);
+  params.on_complete = [self = shared_from_this(), done = std::move(done), after = std::move(after)] {
+    if (self->state_ != Window_Life::opening || self->asked_) return;
+    if (done) done();
+    self->Opened();
+    if (after) after();
+  };
+  return app_.Stage.transition_to(object, std::move(params));
+}
+
+stage::Transition_Id Window::Animate_Out(const stage::Ref<stage::Object>& object, stage::Transition_Params params,
+                                         std::function<void()> after) {
+  Closing();
+  Lay_Out = nullptr;
+  Close = nullptr;
+  auto done = std::move(params.on_complete);
+  params.on_complete = [self = shared_from_this(), done = std::move(done), after = std::move(after)] {
+    if (done) done();
+    self->Closed();
+    if (after) after();
+  };
+  if (!object) {
+    params.on_complete();
+    return 0;
+  }
+  return app_.Stage.transition_to(object, std::move(params));
+}
 
 bool Window::Active() const {
   switch (state_) {
@@ -35,9 +85,8 @@ bool Window::Ask() {
   if (state_ != Window_Life::closed) return false;
   state_ = Window_Life::opening;
   asked_ = true;
-  ++session_;
   was_open_ = false;
-  registry_.Raise(*this);
+  if (registry_) registry_->Raise(*this);
   return true;
 }
 
@@ -45,13 +94,11 @@ void Window::Withdraw_Ask() {
   if (asked_) Closed();
 }
 
-Window_Session Window::Opening() {
-  if (!asked_) ++session_;
+void Window::Opening() {
   asked_ = false;
   state_ = Window_Life::opening;
   was_open_ = false;
-  registry_.Raise(*this);
-  return {this, session_};
+  if (registry_) registry_->Raise(*this);
 }
 
 void Window::Opened() {
@@ -96,6 +143,7 @@ void Window::Closed() {
 }
 
 void Window::Discarded() {
+  if (registry_) registry_->Remove(*this);
   state_ = Window_Life::closed;
   was_open_ = false;
   asked_ = false;
@@ -104,7 +152,24 @@ void Window::Discarded() {
   when_closed_.clear();
 }
 
+const std::vector<Window*>& Window_Registry::Front_To_Back() const {
+  Prune();
+  return windows_;
+}
+
+void Window_Registry::Prune() const {
+  std::vector<Window*> gone;
+  for (auto* w : windows_)
+    if (w->Left_With_Group()) gone.push_back(w);
+  for (auto* w : gone) w->Discarded();
+}
+
+void Window_Registry::Request_Close(const std::string& name, std::function<void()> then) {
+  if (Window* w = Find(name)) w->Request_Close(std::move(then));
+}
+
 Window* Window_Registry::Find(const std::string& name) const {
+  Prune();
   for (auto* w : windows_)
     if (w->Name == name) return w;
   return nullptr;
@@ -124,7 +189,7 @@ bool Window_Registry::Covering_Window_Shown() const {
 
 void Window_Registry::Lay_Out_Every_Window(const Orientation_Request& request) {
   // A copy: a layout may open or close another window.
-  const auto windows = windows_;
+  const auto windows = Front_To_Back();
   for (auto it = windows.rbegin(); it != windows.rend(); ++it) {
     Window* w = *it;
     if (std::find(windows_.begin(), windows_.end(), w) == windows_.end()) continue;

@@ -1,14 +1,19 @@
 #pragma once
-// One life cycle for every window: closed, opening, open, closing. A window's `_Active`
-// and `_Transition` flags are read from its state, never kept by hand, and the App keeps
-// a registry of its windows, front to back, that the orientation listener lays out and
-// the back key reads.
+// One life cycle for every window: closed, opening, open, closing. A window is made for
+// one showing: its object is asked for or opens, and is over once it has closed. It
+// stands in the App's registry of windows, front to back, from its ask or opening until
+// it has gone (or goes with its display group); the orientation listener lays out what
+// the registry holds and the back key reads it. The `_Active` and `_Transition` flags
+// are read from the registry by window name, never kept by hand.
 
 #include <functional>
 #include <string>
 #include <vector>
 
+#include <memory>
+
 #include "stage/core/display.h"
+#include "stage/core/stage.h"
 #include "velmora/app/toolkit/back_rules.h"
 
 namespace velmora {
@@ -16,14 +21,13 @@ namespace velmora {
 struct Orientation_Request;
 class App;
 class Window_Registry;
-struct Window_Session;
 
-class Window {
+class Window : public std::enable_shared_from_this<Window> {
  public:
   // `active_while_opening`: the alert counts as active from the start of its opening.
-  // Registered with the App's windows for as long as it exists.
+  // Made with std::make_shared: its animations keep it while they run.
   Window(App& app, std::string name, bool active_while_opening = false);
-  ~Window();
+  virtual ~Window();
   Window(const Window&) = delete;
   Window& operator=(const Window&) = delete;
 
@@ -40,28 +44,11 @@ class Window {
   // apart sees it. False, and nothing changes, unless it was closed.
   bool Ask();
   bool Asked() const { return asked_; }
-  // It may start opening now: closed, or asked for and waiting.
-  bool Free_To_Open() const { return state_ == Window_Life::closed || asked_; }
   // Asked for, and then not opened after all: closed again.
   void Withdraw_Ask();
 
-  // Each opening of the window is a session of its own. What one showing of the window
-  // keeps (its pieces, its callbacks) holds its session and asks the life whether that
-  // session is still on screen, rather than keeping a closing flag of its own: a
-  // callback of a showing that has gone finds it over.
-  using Session = unsigned long;
-  // The session is the current one and opening or open: neither closing nor gone.
-  bool Showing(Session session) const {
-    return session == session_ && (state_ == Window_Life::opening || state_ == Window_Life::open);
-  }
-  // The session is the current one and not yet gone (closing included).
-  bool Current(Session session) const { return session == session_ && state_ != Window_Life::closed; }
-  // Showing, and open and settled.
-  bool Settled(Session session) const { return session == session_ && state_ == Window_Life::open; }
-
-  // The window's animation in has started: it comes to the front of the registry. The
-  // session it begins (an ask's, when it was asked for).
-  Window_Session Opening();
+  // The window's animation in has started: it comes to the front of the registry.
+  void Opening();
   // Its animation in has ended; nothing unless it was opening.
   void Opened();
   // Its animation out has started (also while it was still opening).
@@ -90,44 +77,76 @@ class Window {
   // what must follow a window that may already be on its way out.
   void After_Closing(std::function<void()> then);
 
+  // What a showing's pieces and callbacks ask of it, rather than keeping a closing flag of
+  // their own. Its closing has begun, or it has gone (or it never began).
+  bool Leaving() const { return state_ == Window_Life::closing || state_ == Window_Life::closed; }
+  // Open and settled.
+  bool Settled() const { return state_ == Window_Life::open; }
+  // It goes with `group` (the group it stands in): discarded, without a closing of its own,
+  // if the group leaves the tree while the window is on screen, as a timer bound to an
+  // owner is cancelled.
+  void Bind(stage::Ref<stage::Object> group) {
+    group_ = std::move(group);
+    bound_ = true;
+  }
+  // Its animation in, wired to its life: when it ends, unless the closing began first,
+  // `params.on_complete` runs (its pieces settle), the window is open, then `after` runs.
+  stage::Transition_Id Animate_In(const stage::Ref<stage::Object>& object, stage::Transition_Params params,
+                                  std::function<void()> after = {});
+  // This window as the kind it was made as.
+  template <class T>
+  std::shared_ptr<T> Self() {
+    return std::static_pointer_cast<T>(shared_from_this());
+  }
+  // Its animation out, wired to its life: closing now, with its close and layout dropped
+  // (a second close or a rotation leave it alone); when it ends `params.on_complete` runs
+  // (its pieces go), then it has gone, then `after` runs.
+  stage::Transition_Id Animate_Out(const stage::Ref<stage::Object>& object, stage::Transition_Params params,
+                                   std::function<void()> after = {});
+
+ protected:
+  App& app_;
+
  private:
-  Window_Registry& registry_;
+  friend class Window_Registry;
+  // Its display group has left the tree while it was on screen.
+  bool Left_With_Group() const;
+  // Null once the registry has gone: a window kept by an animation may outlive the App
+  // when the stage is torn down after it.
+  Window_Registry* registry_;
+  stage::Ref<stage::Object> group_;
+  bool bound_ = false;
   Window_Life state_ = Window_Life::closed;
   bool was_open_ = false;
   bool asked_ = false;
-  Session session_ = 0;
   bool active_while_opening_ = false;
   std::vector<std::function<void()>> when_closed_;
 };
 
-// One showing of a window, as its pieces and callbacks keep it.
-struct Window_Session {
-  const Window* Life = nullptr;
-  Window::Session Number = 0;
-  // Its closing has begun, or it has gone (or it never began).
-  bool Closing() const { return !Life || !Life->Showing(Number); }
-  // Open and settled.
-  bool Settled() const { return Life && Life->Settled(Number); }
-  // It has gone (closed, discarded or followed by another showing).
-  bool Over() const { return !Life || !Life->Current(Number); }
-};
-
-// A window's `_Active` or `_Transition` flag, read from its state.
+// A window's `_Active` or `_Transition` flag, read from the registry by the window's
+// name (false while none of that name is on screen). Made once per name: the script
+// driver's dump shows it as Name + "_Active" or "_Transition".
 class Window_Flag {
  public:
   enum class Kind { Active, Transition };
-  Window_Flag(const Window& window, Kind kind) : window_(&window), kind_(kind) {}
-  operator bool() const { return kind_ == Kind::Active ? window_->Active() : window_->Transition(); }
+  Window_Flag(App& app, const char* name, Kind kind);
+  operator bool() const;
 
  private:
-  const Window* window_;
+  const Window_Registry& registry_;
+  const char* name_;
   Kind kind_;
 };
 
 class Window_Registry {
  public:
-  // Every window that exists, the most recently opened first.
-  const std::vector<Window*>& Front_To_Back() const { return windows_; }
+  Window_Registry() = default;
+  ~Window_Registry();
+  Window_Registry(const Window_Registry&) = delete;
+  Window_Registry& operator=(const Window_Registry&) = delete;
+
+  // Every window on screen or asked for, the most recently opened first.
+  const std::vector<Window*>& Front_To_Back() const;
   Window* Find(const std::string& name) const;
   // The state of the window of that name; closed when there is none.
   Window_Life State(const std::string& name) const;
@@ -135,15 +154,19 @@ class Window_Registry {
   // menu and calculator, the button bar's help, load and results windows) is shown or
   // asked for: at most one of them stands on screen at a time.
   bool Covering_Window_Shown() const;
+  // Asks the window of that name to close (see Window::Request_Close); nothing when none is there.
+  void Request_Close(const std::string& name, std::function<void()> then = {});
   // Runs the layout of every window on screen, back to front.
   void Lay_Out_Every_Window(const Orientation_Request& request);
 
  private:
   friend class Window;
-  void Add(Window& window) { windows_.push_back(&window); }
+  // Windows whose group has left the tree go with it.
+  void Prune() const;
   void Remove(Window& window);
   void Raise(Window& window);
-  std::vector<Window*> windows_;
+  mutable std::vector<Window*> windows_;
+  std::vector<Window*> made_;  // every window that exists, on screen or not
 };
 
 }  // namespace velmora

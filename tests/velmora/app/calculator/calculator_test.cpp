@@ -317,17 +317,18 @@ TEST_F(Calculator, WaitsForTheHelpWindowOrTheMainMenuToClose) {
 
   // The main menu, and the main menu with its secondary window.
   int closes = 0;
-  H().Main_Menu_Life.Close = [&] { ++closes; };
   for (bool secondary : {false, true}) {
     SCOPED_TRACE(secondary);
-    // Open and settled, as far as the calculator can tell.
-    H().Main_Menu_Life.Opening();
-    H().Main_Menu_Life.Opened();
+    // A stand-in for a showing of the menu, open and settled as far as the calculator can tell.
+    velmora::Window menu(*app, velmora::window_name::Main_Menu);
+    menu.Close = [&] { ++closes; };
+    menu.Opening();
+    menu.Opened();
+    // A stand-in for a showing of the secondary window, gone at the end of the round.
+    velmora::Window secondary_window(*app, velmora::window_name::Secondary_Window);
     if (secondary) {
-      H().Secondary_Window_Life.Opening();
-      H().Secondary_Window_Life.Opened();
-    } else {
-      H().Secondary_Window_Life.Closed();
+      secondary_window.Opening();
+      secondary_window.Opened();
     }
     C().Show_Calculator();
     EXPECT_EQ(closes, secondary ? 2 : 1);
@@ -473,9 +474,10 @@ TEST_F(Calculator, ARotationDoesNotTurnTheFirstOperandIntoTheEntry) {
 }
 
 TEST_F(Calculator, RotationWhileClosingOrWaitingKeepsItOutOfSight) {
-  H().Main_Menu_Life.Opening();
-  H().Main_Menu_Life.Opened();
-  H().Main_Menu_Life.Close = [] {};
+  velmora::Window menu(*app, velmora::window_name::Main_Menu);
+  menu.Opening();
+  menu.Opened();
+  menu.Close = [] {};
   C().Show_Calculator();
   stage.advance(200);
   stage.rotate(stage::Orientation::landscape_left);

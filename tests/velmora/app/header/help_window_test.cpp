@@ -221,7 +221,7 @@ TEST_F(Help_Window, ClosingSlidesRightAndBringsTheSceneBackToExactlyZero) {
 
 TEST_F(Help_Window, CloseDoesNothingWhileClosedOrAlreadyClosing) {
   H().Help_Window_Close();
-  EXPECT_FALSE(H().Help_Window_Life.Lay_Out);  // nothing to lay out while closed
+  EXPECT_EQ(app->Windows.Find(velmora::window_name::Help_Window), nullptr);  // nothing to lay out while closed
   EXPECT_FALSE(Moving());
   EXPECT_EQ(Window(), nullptr);
 

@@ -344,7 +344,7 @@ TEST_F(Results_Window, SaveOpensTheSaveWindowWhichStoresTheInputsAndTheResultsSt
   H().Show_Results_Window(request);
   stage.advance(500);
   Tap(*Button("Save"));
-  EXPECT_EQ(H().Save_Window_Life.State(), velmora::Window_Life::opening);
+  EXPECT_EQ(app->Windows.State(velmora::window_name::Save_Window), velmora::Window_Life::opening);
   stage.advance(400);
   auto* field = Find_As<stage::Text_Field>("Save_Calculation_Window_Field");
   ASSERT_NE(field, nullptr);
@@ -457,7 +457,7 @@ TEST_F(Results_Window, ClosingSlidesDownAndBringsTheSceneBackAfterAPause) {
 
 TEST_F(Results_Window, CloseDoesNothingWhileClosedOrAlreadyClosingAndRotationLeavesAClosingWindowAlone) {
   H().Results_Window_Close();
-  EXPECT_FALSE(H().Results_Window_Life.Lay_Out);  // nothing to lay out while closed
+  EXPECT_EQ(app->Windows.Find(velmora::window_name::Results_Window), nullptr);  // nothing to lay out while closed
   EXPECT_FALSE(Moving());
   EXPECT_FALSE(Active());
   EXPECT_EQ(Window(), nullptr);

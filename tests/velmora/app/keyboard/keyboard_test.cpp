@@ -337,7 +337,9 @@ TEST_F(Keyboard_Test, ClosingSlidesBothPartsAwayAndHandsTheValueBackAtOnce) {
   EXPECT_EQ(field->Get_Selection(), Text("12"));
   // Its layout is already dropped: a turn while it closes leaves it alone.
   const float key_width = Face("1").w;
-  EXPECT_FALSE(K().Keyboard_Life.Lay_Out);
+  auto* window = app->Windows.Find(velmora::window_name::Keyboard);
+  ASSERT_NE(window, nullptr);
+  EXPECT_FALSE(window->Lay_Out);
   stage.rotate(stage::Orientation::landscape_left);
   EXPECT_FLOAT_EQ(Face("1").w, key_width);
   stage.advance(125);

@@ -61,7 +61,7 @@ TEST_F(Menu, TheSettingsSelectionGoesWithTheSettingsList) {
   };
   const Case cases[] = {
       {"the menu closes", [](Menu& m) { m.H().Main_Menu_Window_Close(); }},
-      {"the list closes", [](Menu& m) { m.H().Secondary_Window_Life.Request_Close(); }},
+      {"the list closes", [](Menu& m) { m.app->Windows.Request_Close(velmora::window_name::Secondary_Window); }},
   };
   for (const auto& c : cases)
     for (double open_for : {50.0, 800.0}) {
@@ -83,6 +83,20 @@ TEST_F(Menu, TheSettingsSelectionGoesWithTheSettingsList) {
       stage.advance(1000);
       EXPECT_TRUE(All_Closed());
     }
+}
+
+// The flags read while the settings list's restore buttons slide out after it (as the
+// script driver's dump reads them every frame): the panel still follows once it has gone.
+TEST_F(Menu, TheMenuClosesAfterItsSettingsListWhileTheFlagsAreReadEveryFrame) {
+  Open_Menu();
+  Open_View("Settings");
+  Press_Menu_Button();
+  for (int frame = 0; frame < 120; ++frame) {
+    (void)app->Flags().read();
+    stage.advance(stage::Stage::frame_ms);
+  }
+  stage.advance(Panel_Slide + 100);
+  EXPECT_TRUE(All_Closed());
 }
 
 TEST_F(Menu, ContactIconsWithoutAnAddressAreDimmedAndInert) {
@@ -212,10 +226,10 @@ class Restore : public Menu {
 TEST_F(Restore, SettingsGoBackToTheDefaultsAndTheSceneIsRebuiltASecondLater) {
   const auto before = Document();
   bool old_handler_ran = false;
-  F().Current_Scene_Orientation_Handler = [&](const velmora::Orientation_Request&) {
+  F().Current_Scene_Orientation_Handler.Install(Scene_Owner(), [&](const velmora::Orientation_Request&) {
     old_handler_ran = true;
     return true;
-  };
+  });
   Ask("Restore_Settings", "Restore Settings");
   Answer("Yes");
 

@@ -11,8 +11,8 @@ class Button_Bar : public Scene {
  public:
   // Counts the scene's Results and Clear hooks instead of running them.
   void Count_Hooks() {
-    F().Results_Button_Function = [this] { ++results; return true; };
-    F().Clear_Fields_Function = [this] { ++clears; return true; };
+    F().Results_Button_Function.Install(Scene_Owner(), [this] { ++results; return true; });
+    F().Clear_Fields_Function.Install(Scene_Owner(), [this] { ++clears; return true; });
   }
   stage::Rect_F Bounds(const std::string& name) {
     for (const auto& child : Current().Button_Bar()->Object->children())

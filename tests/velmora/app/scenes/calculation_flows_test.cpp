@@ -437,7 +437,7 @@ TEST_F(Flows, ImpossibleRequestsBringUpTheirAlerts) {
     EXPECT_FALSE(app->Header->Results_Window_Active);
     EXPECT_TRUE(Shows("Please Try Again"));
     EXPECT_TRUE(Shows(expected["alert"].get<std::string>() + "\n"));
-    F().Alert_Life.Request_Close();
+    app->Windows.Request_Close(velmora::window_name::Alert);
     stage.advance(1000);
     Tap_Bar("Back");
     stage.advance(1500);

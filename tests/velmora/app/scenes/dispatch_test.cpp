@@ -14,11 +14,11 @@ class Dispatch : public Scene {
   bool Ended() { return stage.exit_requested(); }
   int Scene_Layouts = 0;
   void Count_Scene_Layouts() {
-    F().Current_Scene_Orientation_Handler = [this](const velmora::Orientation_Request& r) {
+    F().Current_Scene_Orientation_Handler.Install(Scene_Owner(), [this](const velmora::Orientation_Request& r) {
       ++Scene_Layouts;
       last = r.Orientation;
       return true;
-    };
+    });
   }
   stage::Orientation last = stage::Orientation::portrait;
 };

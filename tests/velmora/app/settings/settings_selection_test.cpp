@@ -227,7 +227,7 @@ TEST_F(Settings_Selection, SaveWithTheCurrentValueWritesTheDocumentAndRebuildsTh
   ASSERT_EQ(before.find('\n'), std::string::npos);
   Open_Window("Code Release", {"NEC 2014", "NEC 2017", "NEC 2020", "NEC 2023"}, "Code Release");
   int scene_layouts = 0;
-  F().Current_Scene_Orientation_Handler = [&](const velmora::Orientation_Request&) { return ++scene_layouts > 0; };
+  F().Current_Scene_Orientation_Handler.Install(Scene_Owner(), [&](const velmora::Orientation_Request&) { return ++scene_layouts > 0; });
 
   Press("Save");
   // Stored again, laid out as the store writes it, with nothing else changed.

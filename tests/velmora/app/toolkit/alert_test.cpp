@@ -47,7 +47,7 @@ TEST_F(Alert_Test, RapidPressesShowOneAlertAndASecondOpensOnlyAfterTheFirstHasCl
   EXPECT_EQ(F().Create_User_Alert({.Text = "again"}), nullptr);
   EXPECT_EQ(Windows(), before + 1);
 
-  F().Alert_Life.Request_Close();  // as the back key does
+  app->Windows.Request_Close(velmora::window_name::Alert);  // as the back key does
   EXPECT_TRUE(Flags(true, true));
   EXPECT_EQ(F().Create_User_Alert({.Text = "while closing"}), nullptr);
   stage.advance(349);
@@ -109,7 +109,7 @@ TEST_F(Alert_Test, TwoButtonAlertClosedWithoutItsButtonsRunsNeitherButRunsOnComp
   const Way ways[] = {
       {"X", [](Alert_Test& t, User_Alert& a) { t.Tap(*a.Close_Button); }},
       {"dimmed background", [](Alert_Test& t, User_Alert&) { t.Tap(10, 470); }},
-      {"back key hook", [](Alert_Test& t, User_Alert&) { t.F().Alert_Life.Request_Close(); }},
+      {"back key hook", [](Alert_Test& t, User_Alert&) { t.app->Windows.Request_Close(velmora::window_name::Alert); }},
       {"Destroy", [](Alert_Test&, User_Alert& a) { a.Destroy(); }},
   };
   for (const auto& way : ways) {
@@ -124,8 +124,8 @@ TEST_F(Alert_Test, TwoButtonAlertClosedWithoutItsButtonsRunsNeitherButRunsOnComp
     EXPECT_EQ(log, std::vector<std::string>{"complete"});
     EXPECT_FALSE(alert->Window);
     // The hooks are back at their defaults.
-    EXPECT_FALSE(F().Alert_Life.Close);
-    EXPECT_FALSE(F().Alert_Life.Lay_Out);
+    EXPECT_EQ(app->Windows.Find(velmora::window_name::Alert), nullptr);
+    EXPECT_FALSE(alert->Close);
     EXPECT_TRUE(Flags(false, false));
     stage.advance(600);  // the background's fade out
   }
@@ -149,7 +149,7 @@ TEST_F(Alert_Test, ButtonsRunTheirFunctionsAndCloseOnlyWhenTheyDestroyTheAlert) 
                                          .Buttons = {{"Yes", [this] { log.push_back("yes"); }},
                                                      {"No", [this] {
                                                         log.push_back("no");
-                                                        F().Alert_Life.Request_Close();
+                                                        app->Windows.Request_Close(velmora::window_name::Alert);
                                                       }}}});
   stage.advance(350);
   Tap(*question->Buttons[1]->Background);

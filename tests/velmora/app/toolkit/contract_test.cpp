@@ -1,4 +1,4 @@
-// The scene contract: hooks' defaults and resets, window flags, orientation at load.
+// The scene contract: hooks' defaults and owners, window flags, orientation at load.
 #include "toolkit_fixture.h"
 
 namespace toolkit_test {
@@ -7,49 +7,64 @@ namespace {
 using velmora::Functions;
 using velmora::Orientation_Request;
 
-TEST_F(Toolkit, HooksDoNothingAndReturnTrueUntilInstalledAndAfterReset) {
+TEST_F(Toolkit, HooksDoNothingAndReturnTrueUntilInstalledAndOnceTheirOwnerHasGone) {
   Functions& f = F();
   // Results or Clear before any calculation scene has installed its hooks.
   EXPECT_TRUE(f.Results_Button_Function());
   EXPECT_TRUE(f.Clear_Fields_Function());
   EXPECT_TRUE(f.Load_Calculation_Function({.Variables = {"12", "THHN"}}));
   // No window is there to close: asking does nothing.
-  for (auto* window : {&f.Alert_Life, &f.User_List_Life, &f.Load_Window_Life}) {
-    EXPECT_FALSE(window->Close);
-    window->Request_Close();
+  for (const char* name : {velmora::window_name::Alert, velmora::window_name::User_List, velmora::window_name::Load_Window}) {
+    EXPECT_EQ(app->Windows.Find(name), nullptr);
+    app->Windows.Request_Close(name);
   }
   for (auto* hook : {&f.Current_Scene_Orientation_Handler, &f.Button_Bar_Orientation_Handler})
     EXPECT_TRUE((*hook)(Orientation_Request{stage::Orientation::landscape_left}));
 
-  // Installed hooks run; each reset puts the default back.
+  // Installed hooks run while their owner is in the tree; the default once it has left.
   int calls = 0;
   velmora::Results_Array loaded;
-  f.Results_Button_Function = [&] { ++calls; return false; };
-  f.Clear_Fields_Function = [&] { ++calls; return false; };
-  f.Load_Calculation_Function = [&](const velmora::Load_Calculation_Request& r) { loaded = r.Variables; return false; };
-  f.Current_Scene_Orientation_Handler = [&](const Orientation_Request&) { ++calls; return false; };
+  auto owner = stage.new_group(stage.root());
+  f.Results_Button_Function.Install(owner, [&] { ++calls; return false; });
+  f.Clear_Fields_Function.Install(owner, [&] { ++calls; return false; });
+  f.Load_Calculation_Function.Install(owner, [&](const velmora::Load_Calculation_Request& r) {
+    loaded = r.Variables;
+    return false;
+  });
+  f.Current_Scene_Orientation_Handler.Install(owner, [&](const Orientation_Request&) { ++calls; return false; });
+  f.Button_Bar_Orientation_Handler.Install(owner, [&](const Orientation_Request&) { ++calls; return false; });
   EXPECT_FALSE(f.Results_Button_Function());
   EXPECT_FALSE(f.Clear_Fields_Function());
   EXPECT_FALSE(f.Load_Calculation_Function({.Variables = {"4/0", 78.0}}));
   EXPECT_FALSE(f.Current_Scene_Orientation_Handler({stage::Orientation::portrait}));
-  EXPECT_EQ(calls, 3);
+  EXPECT_FALSE(f.Button_Bar_Orientation_Handler({stage::Orientation::portrait}));
+  EXPECT_EQ(calls, 4);
   EXPECT_EQ(loaded, (velmora::Results_Array{"4/0", 78.0}));
-  f.Reset_Results_Button_Function();
-  f.Reset_Clear_Fields_Function();
-  f.Reset_Load_Calculation_Function();
-  f.Reset_Current_Scene_Orientation_Handler();
-  EXPECT_TRUE(f.Results_Button_Function());
+
+  // Its owner held in a group that leaves the tree: gone with it.
+  auto holder = stage.new_group(stage.root());
+  auto inner = stage.new_group(*holder);
+  f.Clear_Fields_Function.Install(inner, [&] { ++calls; return false; });
+  EXPECT_FALSE(f.Clear_Fields_Function());
+  EXPECT_EQ(calls, 5);
+  holder->remove_self();
   EXPECT_TRUE(f.Clear_Fields_Function());
+
+  owner->remove_self();
+  EXPECT_TRUE(f.Results_Button_Function());
   EXPECT_TRUE(f.Load_Calculation_Function({}));
   EXPECT_TRUE(f.Current_Scene_Orientation_Handler({stage::Orientation::portrait}));
-  EXPECT_EQ(calls, 3);
-
-  f.Button_Bar_Orientation_Handler = [&](const Orientation_Request&) { ++calls; return false; };
-  f.Clear_Fields_Function = [&] { ++calls; return false; };
-  f.Reset_Hooks();
   EXPECT_TRUE(f.Button_Bar_Orientation_Handler({stage::Orientation::portrait}));
-  EXPECT_TRUE(f.Clear_Fields_Function());
-  EXPECT_EQ(calls, 3);
+  EXPECT_EQ(calls, 5);
+
+  // The last owner to install wins.
+  auto first = stage.new_group(stage.root()), second = stage.new_group(stage.root());
+  int by_first = 0, by_second = 0;
+  f.Results_Button_Function.Install(first, [&] { return ++by_first > 0; });
+  f.Results_Button_Function.Install(second, [&] { return ++by_second > 0; });
+  f.Results_Button_Function();
+  EXPECT_EQ(by_first, 0);
+  EXPECT_EQ(by_second, 1);
 }
 
 TEST_F(Toolkit, ContractStartsAtItsInitialValues) {
@@ -84,13 +99,16 @@ TEST_F(Toolkit, EveryWindowFlagIsListedUnderItsNameAndReadLive) {
       else w.Closed();
     };
   };
-  const Row rows[] = {{"User_Alert_Active", active(F().Alert_Life)},
-                      {"User_Alert_Transition", moving(F().Alert_Life)},
+  // Stand-ins for showings of the windows made one at a time.
+  velmora::Window load(*app, velmora::window_name::Load_Window), list(*app, velmora::window_name::User_List);
+  velmora::Window alert(*app, velmora::window_name::Alert, /*active_while_opening=*/true);
+  const Row rows[] = {{"User_Alert_Active", active(alert)},
+                      {"User_Alert_Transition", moving(alert)},
                       {"Exit_Alert_Active", [this](bool on) { F().Exit_Alert_Active = on; }},
-                      {"User_List_Active", active(F().User_List_Life)},
-                      {"User_List_Transition", moving(F().User_List_Life)},
-                      {"Load_Calculation_Window_Active", active(F().Load_Window_Life)},
-                      {"Load_Calculation_Window_Transition", moving(F().Load_Window_Life)},
+                      {"User_List_Active", active(list)},
+                      {"User_List_Transition", moving(list)},
+                      {"Load_Calculation_Window_Active", active(load)},
+                      {"Load_Calculation_Window_Transition", moving(load)},
                       {"Calculation_Button_Bar_Transition", [this](bool on) { F().Calculation_Button_Bar_Transition = on; }}};
   auto read = [&](const std::string& name) -> std::optional<bool> {
     for (const auto& [n, value] : app->Flags().read())
@@ -122,7 +140,7 @@ TEST_F(Toolkit, OrientationIsTakenFromTheDeviceWhenTheModuleLoads) {
 
 TEST_F(Toolkit, ChangingTheSceneResetsTheSceneOrientationHandlerFirst) {
   int laid_out = 0;
-  F().Current_Scene_Orientation_Handler = [&](const Orientation_Request&) { ++laid_out; return true; };
+  F().Current_Scene_Orientation_Handler.Install(Scene_Owner(), [&](const Orientation_Request&) { ++laid_out; return true; });
   F().Change_Scene(velmora::App::Home_Scene_Name, {.effect = stage::Scene_Effect::fade, .time = 500});
   // A rotation while the scene changes lays out the header, not the leaving scene.
   EXPECT_TRUE(F().Current_Scene_Orientation_Handler({stage::Orientation::landscape_left}));

@@ -33,11 +33,11 @@ class Load_Window_Test : public Toolkit {
   void Prepare() {
     loads.clear();
     F().Load_Calculation_Reference_Data.Calculation_Number = Number;
-    F().Load_Calculation_Function = [this](const velmora::Load_Calculation_Request& r) {
+    F().Load_Calculation_Function.Install(Scene_Owner(), [this](const velmora::Load_Calculation_Request& r) {
       loads.push_back(r.Variables);
       units.push_back(r.Temperature);
       return true;
-    };
+    });
   }
 
   fs::path File() const { return documents / "Saved_Calculations.json"; }
@@ -282,8 +282,10 @@ TEST_F(Load_Window_Test, ChoosingAnEntryLoadsItsValuesNamesItAndCloses) {
   EXPECT_EQ(F().Last_File_Name, "Garage");
   EXPECT_TRUE(F().Load_Calculation_Window_Transition);
   // The hooks are back to doing nothing as soon as it closes.
-  F().Load_Window_Life.Request_Close();
-  EXPECT_FALSE(F().Load_Window_Life.Lay_Out);
+  auto* window = app->Windows.Find(velmora::window_name::Load_Window);
+  ASSERT_NE(window, nullptr);
+  window->Request_Close();
+  EXPECT_FALSE(window->Lay_Out);
   stage.rotate(stage::Orientation::landscape_left);
   Tap_Row(0);  // a second pick while it slides away
   EXPECT_EQ(loads.size(), 1u);
@@ -434,7 +436,7 @@ TEST_F(Load_Window_Test, ADeletionStartedBeforeClosingIsStillWritten) {
   const auto c = Centre(*Delete_Symbol(0));
   stage.touch(Touch_Phase::began, c.x, c.y);
   stage.touch(Touch_Phase::ended, c.x, c.y);
-  F().Load_Window_Life.Request_Close();
+  app->Windows.Request_Close(velmora::window_name::Load_Window);
   stage.advance(310);
   EXPECT_EQ(Slot_Names(Number), (std::vector<std::string>{"Garage"}));
   stage.advance(200);

@@ -191,10 +191,10 @@ TEST_F(Press_Slop, EachSlopActsJustInsideAndNotJustOutside) {
                            std::ofstream(documents / "Saved_Calculations.json") << document.dump();
                            loads = 0;
                            F().Load_Calculation_Reference_Data.Calculation_Number = number;
-                           F().Load_Calculation_Function = [&](const velmora::Load_Calculation_Request&) {
+                           F().Load_Calculation_Function.Install(Scene_Owner(), [&](const velmora::Load_Calculation_Request&) {
                              ++loads;
                              return true;
-                           };
+                           });
                            F().Show_Load_Window();
                            stage.advance(510);
                            return Text_Centre("Kitchen");

@@ -65,6 +65,12 @@ class Toolkit : public ::testing::Test {
   }
 
   velmora::Functions& F() { return *app->Functions; }
+  // The view of the scene on screen: what a test installs on a hook "as the scene" is
+  // bound to it, as the scene's own hooks are.
+  stage::Ref<stage::Object> Scene_Owner() {
+    auto* view = app->Scenes->view(app->Scenes->current_name());
+    return view ? stage::Ref<stage::Object>(view->shared_from_this()) : stage::Ref<stage::Object>();
+  }
   std::string platform = "Linux";  // the platform the next Start reports
 
   void Tap(float x, float y) {

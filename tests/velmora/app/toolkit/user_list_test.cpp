@@ -350,7 +350,7 @@ TEST_F(User_List_Test, CancelBackgroundAndBackHookCloseWithoutChange) {
   const std::vector<std::function<void()>> closers = {
       [&] { Tap_Text("Cancel"); },
       [&] { Tap(160, 60); },  // the dimmed background above the panel
-      [&] { F().User_List_Life.Request_Close(); },
+      [&] { app->Windows.Request_Close(velmora::window_name::User_List); },
   };
   for (size_t i = 0; i < closers.size(); ++i) {
     SCOPED_TRACE(i);
@@ -358,8 +358,10 @@ TEST_F(User_List_Test, CancelBackgroundAndBackHookCloseWithoutChange) {
     closers[i]();
     EXPECT_TRUE(F().User_List_Transition);
     // The hooks are back to doing nothing while it closes.
-    F().User_List_Life.Request_Close();
-    EXPECT_FALSE(F().User_List_Life.Lay_Out);
+    auto* window = app->Windows.Find(velmora::window_name::User_List);
+    ASSERT_NE(window, nullptr);
+    window->Request_Close();
+    EXPECT_FALSE(window->Lay_Out);
     stage.advance(510);
     EXPECT_FALSE(Window_Open());
     EXPECT_FALSE(F().User_List_Active || F().User_List_Transition);

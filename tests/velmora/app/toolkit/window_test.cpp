@@ -63,16 +63,19 @@ TEST_F(Toolkit, AWindowsFlagsFollowItsLife) {
   }
 }
 
-TEST_F(Toolkit, TheRegistryHoldsEveryWindowMostRecentlyOpenedFirstAndLaysOutThoseOnScreen) {
+TEST_F(Toolkit, TheRegistryHoldsTheWindowsOnScreenMostRecentlyOpenedFirstAndLaysThemOut) {
   auto& windows = app->Windows;
+  // Settled on the home scene: its list is the one window on screen.
   for (const char* name : {"User_Alert", "User_List", "Load_Calculation_Window", "Keyboard", "Calculator", "Main_Menu",
                            "Main_Menu_Secondary_Window", "Settings_Selection", "Help_Window", "Results_Window",
-                           "Save_Calculation_Window", "User_Agreement", "Scene_Selection_Window"})
-    EXPECT_NE(windows.Find(name), nullptr) << name;
+                           "Save_Calculation_Window", "User_Agreement"})
+    EXPECT_EQ(windows.Find(name), nullptr) << name;
+  ASSERT_EQ(windows.Front_To_Back().size(), 1u);
+  EXPECT_EQ(windows.Front_To_Back()[0]->Name, "Scene_Selection_Window");
 
   std::vector<std::string> laid_out;
-  Window back(*app, "Back"), front(*app, "Front"), shut(*app, "Shut");
-  for (Window* w : {&back, &front, &shut})
+  Window back(*app, "Back"), front(*app, "Front"), shut(*app, "Shut"), asked(*app, "Asked");
+  for (Window* w : {&back, &front, &shut, &asked})
     w->Lay_Out = [&laid_out, w](const velmora::Orientation_Request&) {
       laid_out.push_back(w->Name);
       return true;
@@ -80,14 +83,74 @@ TEST_F(Toolkit, TheRegistryHoldsEveryWindowMostRecentlyOpenedFirstAndLaysOutThos
   back.Opening();
   front.Opening();
   front.Opened();
+  EXPECT_EQ(windows.Front_To_Back().size(), 3u);
   EXPECT_EQ(windows.Front_To_Back()[0], &front);
   EXPECT_EQ(windows.Front_To_Back()[1], &back);
+  EXPECT_EQ(windows.Find("Shut"), nullptr);
+  asked.Ask();  // counts from its ask on
+  EXPECT_EQ(windows.Front_To_Back()[0], &asked);
+  asked.Withdraw_Ask();
   windows.Lay_Out_Every_Window({stage::Orientation::landscape_left});
   // Back to front, and only those on screen.
+  std::erase_if(laid_out, [](const std::string& name) { return name == "Scene_Selection_Window"; });
   EXPECT_EQ(laid_out, (std::vector<std::string>{"Back", "Front"}));
   front.Closing();
-  front.Closed();  // a closed window forgets its layout
+  front.Closed();  // a closed window forgets its layout and leaves the registry
   EXPECT_FALSE(front.Lay_Out);
+  EXPECT_EQ(windows.Find("Front"), nullptr);
+  {
+    Window brief(*app, "Brief");
+    brief.Opening();
+    EXPECT_EQ(windows.Find("Brief"), &brief);
+  }
+  EXPECT_EQ(windows.Find("Brief"), nullptr);  // and so does one that no longer exists
+}
+
+// A window bound to the group it stands in goes with it, as a timer bound to an owner
+// does: what waited for its closing never runs.
+TEST_F(Toolkit, AWindowGoesWithItsDisplayGroup) {
+  auto& windows = app->Windows;
+  auto holder = stage.new_group(stage.root());
+  auto group = stage.new_group(*holder);
+  Window w(*app, "Bound");
+  w.Bind(group);
+  int waited = 0;
+  w.Opening();
+  w.After_Closing([&] { ++waited; });
+  EXPECT_EQ(windows.State("Bound"), Window_Life::opening);
+  holder->remove_self();
+  EXPECT_EQ(windows.State("Bound"), Window_Life::closed);
+  EXPECT_EQ(w.State(), Window_Life::closed);
+  EXPECT_EQ(waited, 0);
+}
+
+// Its animations in and out are wired to its life by one helper each.
+TEST_F(Toolkit, AWindowsAnimationsOpenAndCloseIt) {
+  auto w = std::make_shared<Window>(*app, "Animated");
+  auto piece = stage.new_rect(stage.root(), 0, 0, 10, 10);
+  std::vector<std::string> order;
+  w->Opening();
+  w->Animate_In(piece, {.x = 100.f, .time = 300, .on_complete = [&] { order.push_back("in"); }});
+  stage.advance(150);
+  EXPECT_EQ(w->State(), Window_Life::opening);
+  stage.advance(200);
+  EXPECT_EQ(w->State(), Window_Life::open);
+  w->Close = [] {};
+  w->Animate_Out(piece, {.x = 0.f, .time = 300, .on_complete = [&] { order.push_back("out"); }},
+                 [&] { order.push_back(velmora::Window_Life_Name(w->State())); });
+  EXPECT_EQ(w->State(), Window_Life::closing);
+  EXPECT_FALSE(w->Close);  // a second close leaves it alone
+  stage.advance(350);
+  EXPECT_EQ(order, (std::vector<std::string>{"in", "out", "closed"}));
+
+  // Closed while its animation in still runs: never open.
+  auto v = std::make_shared<Window>(*app, "Interrupted");
+  v->Opening();
+  const auto in = v->Animate_In(piece, {.x = 100.f, .time = 300});
+  stage.cancel_transition(in);
+  v->Animate_Out(piece, {.x = 0.f, .time = 100});
+  stage.advance(400);
+  EXPECT_EQ(v->State(), Window_Life::closed);
 }
 
 // What waits for a window's closing runs once, when it has gone; never when the window
