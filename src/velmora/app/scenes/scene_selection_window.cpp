@@ -323,6 +323,8 @@ void Layout(const std::shared_ptr<Window_State>& state, const Orientation_Reques
   separator->fill = Theme_Color(app, "Home_Selection_Window_Header_Color");
 
   // Below the list, where the room was left empty: every calculation saved, newest first.
+  // A button the window holds: held by the window, it would hold the window back.
+  std::weak_ptr<Window_State> weak = state;
   if (state->saved_button) state->saved_button->Destroy();
   state->saved_button = app.Functions->Create_Common_Button(
       {.X = body_left + body_width / 2,
