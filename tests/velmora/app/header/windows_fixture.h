@@ -25,15 +25,7 @@ class Windows : public toolkit_test::Toolkit {
     stage.rotate(orientation);
   }
 
-  // The first object of that name under a group, depth first.
-  static stage::Object* Find(stage::Object* from, const std::string& name) {
-    if (!from) return nullptr;
-    if (from->name == name) return from;
-    if (auto* g = dynamic_cast<stage::Group*>(from))
-      for (const auto& child : g->children())
-        if (auto* found = Find(child.get(), name)) return found;
-    return nullptr;
-  }
+  using Toolkit::Find;
   stage::Object* Find(const std::string& name) { return Find(app->Header_Group.get(), name); }
   template <class T>
   T* Find_As(const std::string& name) {

@@ -44,14 +44,7 @@ class Keyboard_Test : public toolkit_test::Toolkit {
     stage.advance(600);
   }
 
-  static stage::Object* Find(stage::Object& o, const std::string& name) {
-    if (o.name == name) return &o;
-    if (auto* g = dynamic_cast<stage::Group*>(&o))
-      for (const auto& c : g->children())
-        if (auto* found = Find(*c, name)) return found;
-    return nullptr;
-  }
-  stage::Object* Key(const std::string& caption) { return Find(*app->Header_Group, "Key " + caption); }
+  stage::Object* Key(const std::string& caption) { return Find(app->Header_Group.get(), "Key " + caption); }
   stage::Rect& Face(const std::string& caption) {
     auto* g = dynamic_cast<stage::Group*>(Key(caption));
     return dynamic_cast<stage::Rect&>(*g->children().front());
@@ -81,8 +74,8 @@ class Keyboard_Test : public toolkit_test::Toolkit {
 
 TEST_F(Keyboard_Test, OpensWithTheUpperPartFromAboveAndTheKeypadFromBelow) {
   Open(78.0, std::nullopt, false, false, /*settle=*/false);
-  auto* upper = Find(*app->Header_Group, "Keyboard_Upper");
-  auto* keypad = Find(*app->Header_Group, "Keyboard_Keypad");
+  auto* upper = Find(app->Header_Group.get(), "Keyboard_Upper");
+  auto* keypad = Find(app->Header_Group.get(), "Keyboard_Keypad");
   ASSERT_TRUE(upper && keypad);
   EXPECT_FALSE(K().Keyboard_Active);
   EXPECT_FLOAT_EQ(upper->y, -480);
@@ -329,8 +322,8 @@ TEST_F(Keyboard_Test, HeldDeleteRepeatsAfterAPauseUntilTheDefaultIsBack) {
 TEST_F(Keyboard_Test, ClosingSlidesBothPartsAwayAndHandsTheValueBackAtOnce) {
   Open(78.0);
   Type("12");
-  auto* upper = Find(*app->Header_Group, "Keyboard_Upper");
-  auto* keypad = Find(*app->Header_Group, "Keyboard_Keypad");
+  auto* upper = Find(app->Header_Group.get(), "Keyboard_Upper");
+  auto* keypad = Find(app->Header_Group.get(), "Keyboard_Keypad");
   Press_Key("Done");
   EXPECT_TRUE(K().Keyboard_Active);
   EXPECT_TRUE(K().Keyboard_Transition);
@@ -348,10 +341,10 @@ TEST_F(Keyboard_Test, ClosingSlidesBothPartsAwayAndHandsTheValueBackAtOnce) {
   Type("5");  // the value has gone back; keys do nothing now
   EXPECT_EQ(K().Edited_Value(), Text("12"));
   stage.advance(125);
-  EXPECT_EQ(Find(*app->Header_Group, "Keyboard_Keypad"), nullptr);
-  EXPECT_NE(Find(*app->Header_Group, "Keyboard_Upper"), nullptr);
+  EXPECT_EQ(Find(app->Header_Group.get(), "Keyboard_Keypad"), nullptr);
+  EXPECT_NE(Find(app->Header_Group.get(), "Keyboard_Upper"), nullptr);
   stage.advance(250);
-  EXPECT_EQ(Find(*app->Header_Group, "Keyboard_Upper"), nullptr);
+  EXPECT_EQ(Find(app->Header_Group.get(), "Keyboard_Upper"), nullptr);
   EXPECT_FALSE(K().Keyboard_Active);
   EXPECT_FALSE(K().Keyboard_Transition);
   EXPECT_EQ(field->Get_Selection(), Text("12"));
@@ -433,7 +426,7 @@ TEST_F(Keyboard_Test, RotationWhileOpenLaysTheKeyboardOutAgain) {
   const auto done = Face("Done").content_bounds();
   EXPECT_FLOAT_EQ(done.h, 24);
   EXPECT_FLOAT_EQ(done.y + done.h / 2, 160 - 15);
-  auto* upper = dynamic_cast<stage::Group*>(Find(*app->Header_Group, "Keyboard_Upper"));
+  auto* upper = dynamic_cast<stage::Group*>(Find(app->Header_Group.get(), "Keyboard_Upper"));
   const stage::Text* title = nullptr;
   const stage::Rect* bar = nullptr;
   for (const auto& c : upper->children()) {
@@ -525,7 +518,7 @@ TEST(Keyboard_Without_Default, DeleteBackOnTheLastCharacterGivesZero) {
   EXPECT_EQ(k.Edited_Value(), Text("0"));
   // Without a default the on-screen Delete does nothing.
   t.stage.key({.name = "5"});
-  const auto del = dynamic_cast<stage::Group*>(Keyboard_Test::Find(*t.app->Header_Group, "Key Delete"));
+  const auto del = dynamic_cast<stage::Group*>(Keyboard_Test::Find(t.app->Header_Group.get(), "Key Delete"));
   ASSERT_NE(del, nullptr);
   t.Tap(*del->children().front());
   EXPECT_EQ(k.Edited_Value(), Text("5"));

@@ -11,17 +11,7 @@ namespace {
 
 class Home_List : public Scene {
  public:
-  stage::Object* Named(const std::string& name) {
-    std::function<stage::Object*(stage::Object&)> find = [&](stage::Object& o) -> stage::Object* {
-      if (o.name == name) return &o;
-      if (auto* g = dynamic_cast<stage::Group*>(&o))
-        for (const auto& child : g->children())
-          if (auto* found = find(*child)) return found;
-      return nullptr;
-    };
-    auto* view = app->Scenes->view(velmora::App::Home_Scene_Name);
-    return view ? find(*view) : nullptr;
-  }
+  stage::Object* Named(const std::string& name) { return Find(app->Scenes->view(velmora::App::Home_Scene_Name), name); }
   std::string Heading(const char* key) { return velmora::Language(*app, "Home_Scene", key); }
   // Opens a calculation from the list by its name, then goes back home.
   void Use(int position) {

@@ -31,14 +31,6 @@ class Hurried_Taps : public Scene {
     add("load", F().Load_Calculation_Window_Active || F().Load_Calculation_Window_Transition);
     return open;
   }
-  static stage::Object* Find(stage::Object* from, const std::string& name) {
-    if (!from) return nullptr;
-    if (from->name == name) return from;
-    if (auto* g = dynamic_cast<stage::Group*>(from))
-      for (const auto& child : g->children())
-        if (auto* found = Find(child.get(), name)) return found;
-    return nullptr;
-  }
   std::vector<std::string> Moving_Windows() {
     std::vector<std::string> moving;
     for (const auto* w : app->Windows.Front_To_Back())

@@ -27,16 +27,8 @@ class Saved_List : public Scene {
     for (const auto& [number, slot] : by_number.items()) doc[std::stoi(number) - 1] = slot;
     ASSERT_TRUE(velmora::Saved_Calculations::Save(*app->Save_Me, doc));
   }
-  stage::Object* Find(const std::string& name) {
-    std::function<stage::Object*(stage::Object&)> find = [&](stage::Object& o) -> stage::Object* {
-      if (o.name == name) return &o;
-      if (auto* g = dynamic_cast<stage::Group*>(&o))
-        for (const auto& child : g->children())
-          if (auto* found = find(*child)) return found;
-      return nullptr;
-    };
-    return find(stage.root());
-  }
+  using Scene::Find;
+  stage::Object* Find(const std::string& name) { return Find(&stage.root(), name); }
   void Open_List() {
     ASSERT_TRUE(Tap_Text(velmora::Language(*app, "Home_Scene", "Saved_Button")));
     stage.advance(700);

@@ -30,6 +30,16 @@ namespace fs = std::filesystem;
 class Toolkit : public ::testing::Test {
  public:
   void SetUp() override { Start(stage::Orientation::portrait); }
+
+  // The first object of that name under `from`, depth first; null when there is none.
+  static stage::Object* Find(stage::Object* from, const std::string& name) {
+    if (!from) return nullptr;
+    if (from->name == name) return from;
+    if (auto* g = dynamic_cast<stage::Group*>(from))
+      for (const auto& child : g->children())
+        if (auto* found = Find(child.get(), name)) return found;
+    return nullptr;
+  }
   void TearDown() override {
     app.reset();
     storage.reset();
