@@ -93,7 +93,7 @@ class Canvas {
 
   Viewport vp_;
   Stage* stage_ = nullptr;
-  std::vector<Stage::Zoom> zooms_;  // of this frame
+  std::vector<Stage::Zoom> zooms_;                          // of this frame
   std::vector<std::unique_ptr<Scaled_Mask>> scaled_masks_;  // the first scaled_masks_used_ are this frame's
   size_t scaled_masks_used_ = 0;
   std::unique_ptr<Band_Pool> pool_;  // none where threads are not available

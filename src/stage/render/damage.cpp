@@ -23,8 +23,7 @@ std::vector<Pixel_Rect> by_bands(const std::vector<Pixel_Rect>& rects, int band)
     // A band that continues the one above across the same columns joins it.
     if (!out.empty() && out.back().x == b.x && out.back().w == b.w && out.back().y + out.back().h == b.y)
       out.back().h += b.h;
-    else
-      out.push_back(b);
+    else out.push_back(b);
   }
   return out;
 }

@@ -76,7 +76,8 @@ void Display_List::find_damage(const Pixel_Buffer& target, const Color& clear, b
     return;
   }
   std::vector<bool> gone, added;
-  unmatched(previous_, commands_, [](const Command& a, const Command& b) { return a.same(b); }, gone, added);
+  unmatched(
+      previous_, commands_, [](const Command& a, const Command& b) { return a.same(b); }, gone, added);
   std::vector<Pixel_Rect> changed;
   for (size_t i = 0; i < previous_.size(); ++i)
     if (gone[i]) changed.push_back(frame_.intersect(previous_[i].bounds));

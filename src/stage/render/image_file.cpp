@@ -74,9 +74,9 @@ std::optional<Pixel_Image> read_rgba_png(const std::vector<unsigned char>& data)
   if (raw > static_cast<size_t>(std::numeric_limits<int>::max())) return std::nullopt;
   std::vector<std::uint32_t> words((raw + 3) / 4);
   auto* bytes = reinterpret_cast<unsigned char*>(words.data());
-  const int got = stbi_zlib_decode_buffer(reinterpret_cast<char*>(bytes), static_cast<int>(raw),
-                                          reinterpret_cast<const char*>(compressed.data()),
-                                          static_cast<int>(compressed.size()));
+  const int got =
+      stbi_zlib_decode_buffer(reinterpret_cast<char*>(bytes), static_cast<int>(raw),
+                              reinterpret_cast<const char*>(compressed.data()), static_cast<int>(compressed.size()));
   if (got != static_cast<int>(raw)) return std::nullopt;
   compressed = {};
   // Row y arrives at y * (stride + 1), behind its filter byte, and is unfiltered into its
@@ -148,8 +148,8 @@ std::optional<Pixel_Image> decode_image(const std::vector<unsigned char>& data) 
   const std::vector<unsigned char> cleaned = whole_chunks(data);
   int w = 0, h = 0, channels = 0;
   // The size first: a small file may claim a picture of many gigabytes.
-  if (!stbi_info_from_memory(cleaned.data(), static_cast<int>(cleaned.size()), &w, &h, &channels) || w <= 0 ||
-      h <= 0 || static_cast<std::uint64_t>(w) * static_cast<std::uint64_t>(h) > max_pixels)
+  if (!stbi_info_from_memory(cleaned.data(), static_cast<int>(cleaned.size()), &w, &h, &channels) || w <= 0 || h <= 0 ||
+      static_cast<std::uint64_t>(w) * static_cast<std::uint64_t>(h) > max_pixels)
     return std::nullopt;
   stbi_uc* pixels = stbi_load_from_memory(cleaned.data(), static_cast<int>(cleaned.size()), &w, &h, &channels, 4);
   if (!pixels) return std::nullopt;

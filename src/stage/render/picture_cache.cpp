@@ -53,7 +53,7 @@ Picture_Cache::Ref<Pixel_Image> Picture_Cache::image(const std::string& path) {
 }
 
 Picture_Cache::Ref<Pixel_Image> Picture_Cache::scaled(const std::string& path, const Pixel_Image& image,
-                                                     const Pixel_Rect& src, int w, int h) {
+                                                      const Pixel_Rect& src, int w, int h) {
   // Very large results (a frame zoomed far past the screen) are not made.
   if (w > 4096 || h > 4096) return {};
   auto key = std::make_tuple(path, src.x, src.y, src.w, src.h, w, h);
@@ -94,7 +94,8 @@ void Picture_Cache::read_ahead(const Stage& stage, int variant) {
     // The variant the screen asks for, or the next smaller one that exists, as drawing does.
     std::string path;
     for (int v = variant; v >= 1 && path.empty(); v /= 2)
-      if (std::error_code ec; std::filesystem::is_regular_file(sheet->variant_path(v), ec)) path = sheet->variant_path(v);
+      if (std::error_code ec; std::filesystem::is_regular_file(sheet->variant_path(v), ec))
+        path = sheet->variant_path(v);
     if (path.empty() || images_.count(path) || reading_.count(path)) continue;
     if (!on_a_thread) {
       image(path);

@@ -86,7 +86,7 @@ class Picture_Cache {
   std::map<std::tuple<std::uint64_t, std::int32_t, std::int32_t, std::string>, Text_Entry> texts_;  // face, sizes, text
   std::map<std::string, File_Entry> images_;
   std::map<std::string, std::future<std::optional<Pixel_Image>>> reading_;  // by path
-  std::set<std::string> looked_ahead_;  // sheet and variant
+  std::set<std::string> looked_ahead_;                                      // sheet and variant
   std::map<std::tuple<std::string, int, int, int, int, int, int>, Scaled_Entry> scaled_;
 };
 

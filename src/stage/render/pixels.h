@@ -50,7 +50,9 @@ struct Pixel_Buffer {
   std::uint8_t* pixels = nullptr;
 
   bool empty() const { return width <= 0 || height <= 0 || !pixels; }
-  std::uint32_t* row(int y) const { return reinterpret_cast<std::uint32_t*>(pixels + static_cast<std::ptrdiff_t>(y) * stride); }
+  std::uint32_t* row(int y) const {
+    return reinterpret_cast<std::uint32_t*>(pixels + static_cast<std::ptrdiff_t>(y) * stride);
+  }
   // A pixel inside the buffer (nothing is checked).
   Rgba at(int x, int y) const {
     const std::uint8_t* p = pixels + static_cast<std::ptrdiff_t>(y) * stride + static_cast<std::ptrdiff_t>(x) * 4;
@@ -63,13 +65,15 @@ class Pixel_Image {
  public:
   Pixel_Image() = default;
   Pixel_Image(int width, int height)
-      : width_(width > 0 && height > 0 ? width : 0), height_(width > 0 && height > 0 ? height : 0),
+      : width_(width > 0 && height > 0 ? width : 0),
+        height_(width > 0 && height > 0 ? height : 0),
         words_(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_)) {}
 
   // Takes over storage holding at least width x height pixels, row after row (what lies
   // beyond is dropped, and nothing is copied).
   Pixel_Image(int width, int height, std::vector<std::uint32_t>&& words) {
-    const std::size_t n = width > 0 && height > 0 ? static_cast<std::size_t>(width) * static_cast<std::size_t>(height) : 0;
+    const std::size_t n =
+        width > 0 && height > 0 ? static_cast<std::size_t>(width) * static_cast<std::size_t>(height) : 0;
     if (n == 0 || words.size() < n) return;
     width_ = width;
     height_ = height;
@@ -80,7 +84,8 @@ class Pixel_Image {
   // Another size; the storage is kept when the pixel count is the same (a screen that
   // turned), and what it holds is left for the next frame to draw over.
   void resize(int width, int height) {
-    if (width > 0 && height > 0 && static_cast<std::size_t>(width) * static_cast<std::size_t>(height) == words_.size()) {
+    if (width > 0 && height > 0 &&
+        static_cast<std::size_t>(width) * static_cast<std::size_t>(height) == words_.size()) {
       width_ = width;
       height_ = height;
     } else {

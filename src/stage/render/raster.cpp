@@ -43,10 +43,9 @@ void fill(const Pixel_Buffer& target, const Pixel_Rect& area, const Pixel_Rect& 
   // on the row's bytes in 16 bits, so that it vectorises as far as the machine allows.
   // The frame is opaque, so alpha comes out 255 as blend() makes it.
   const std::uint16_t rest = static_cast<std::uint16_t>(256 - weight);
-  const std::uint16_t source[4] = {static_cast<std::uint16_t>(channel(c.r) * weight + 128),
-                                   static_cast<std::uint16_t>(channel(c.g) * weight + 128),
-                                   static_cast<std::uint16_t>(channel(c.b) * weight + 128),
-                                   static_cast<std::uint16_t>(255 * weight + 128)};
+  const std::uint16_t source[4] = {
+      static_cast<std::uint16_t>(channel(c.r) * weight + 128), static_cast<std::uint16_t>(channel(c.g) * weight + 128),
+      static_cast<std::uint16_t>(channel(c.b) * weight + 128), static_cast<std::uint16_t>(255 * weight + 128)};
   std::uint16_t pattern[32];
   for (int i = 0; i < 32; ++i) pattern[i] = source[i % 4];
   const size_t bytes = static_cast<size_t>(box.w) * 4;
@@ -61,8 +60,8 @@ void fill(const Pixel_Buffer& target, const Pixel_Rect& area, const Pixel_Rect& 
   }
 }
 
-void mask(const Pixel_Buffer& target, const Pixel_Rect& area, const Text_Mask& mask, int x, int y,
-                      const Color& c, float alpha) {
+void mask(const Pixel_Buffer& target, const Pixel_Rect& area, const Text_Mask& mask, int x, int y, const Color& c,
+          float alpha) {
   const Pixel_Rect at{x + mask.left, y + mask.top, mask.width, mask.height};
   const Pixel_Rect box = area.intersect(at);
   if (box.w <= 0 || box.h <= 0) return;
@@ -71,8 +70,7 @@ void mask(const Pixel_Buffer& target, const Pixel_Rect& area, const Text_Mask& m
   am += am >> 7;  // 0 ... 256
   const u32 src_rb = channel(c.b) << 16 | channel(c.r), src_g = channel(c.g) << 8;
   for (int row = 0; row < box.h; ++row) {
-    const std::uint8_t* s =
-        mask.alpha.data() + static_cast<size_t>(box.y - at.y + row) * mask.width + (box.x - at.x);
+    const std::uint8_t* s = mask.alpha.data() + static_cast<size_t>(box.y - at.y + row) * mask.width + (box.x - at.x);
     u32* d = target.row(box.y + row) + box.x;
     // Eight pixels at a time: most of a line's box lies between and around the glyphs,
     // where blending adds nothing, and passes over it at once; elsewhere the eight blend
@@ -97,8 +95,8 @@ void mask(const Pixel_Buffer& target, const Pixel_Rect& area, const Text_Mask& m
   }
 }
 
-void image(const Pixel_Buffer& target, const Pixel_Rect& area, const Pixel_Buffer& pixels, const Pixel_Rect& from, int x,
-                       int y, const Color& tint, float alpha) {
+void image(const Pixel_Buffer& target, const Pixel_Rect& area, const Pixel_Buffer& pixels, const Pixel_Rect& from,
+           int x, int y, const Color& tint, float alpha) {
   const Pixel_Rect box = area.intersect(Pixel_Rect{x, y, from.w, from.h});
   if (box.w <= 0 || box.h <= 0) return;
   const u32 am = channel(tint.a * alpha), rm = channel(tint.r), gm = channel(tint.g), bm = channel(tint.b);

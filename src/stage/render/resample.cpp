@@ -20,8 +20,8 @@ std::vector<Tap> taps(int src_from, int src_size, int out_size) {
   return out;
 }
 
-void bilinear(const Pixel_Buffer& src, const std::vector<Tap>& xs, const std::vector<Tap>& ys,
-                    const Pixel_Buffer& out, int y0, int y1) {
+void bilinear(const Pixel_Buffer& src, const std::vector<Tap>& xs, const std::vector<Tap>& ys, const Pixel_Buffer& out,
+              int y0, int y1) {
   for (int y = y0; y < y1; ++y) {
     const Tap& ty = ys[static_cast<size_t>(y)];
     const u32* r0 = src.row(ty.first);
@@ -68,7 +68,6 @@ void bilinear(const Pixel_Buffer& src, const std::vector<Tap>& xs, const std::ve
     }
   }
 }
-
 
 void mask_geometry(const Text_Mask& from, const Mask_Placement& at, Text_Mask& m) {
   const float fx = at.fx, fy = at.fy, sx = at.sx, sy = at.sy;

@@ -34,37 +34,37 @@ bool Desktop_Services::copy_text(const std::string& text) { return clipboard_ &&
 bool Desktop_Services::can_share() const { return sheet_.available && sheet_.share && sheet_.available(); }
 
 bool Desktop_Services::share_text(const Share_Request& request) {
-    return can_share() && !request.text.empty() && sheet_.share(request);
+  return can_share() && !request.text.empty() && sheet_.share(request);
 }
 
 // A rating is written in the store the device installs from: an Android phone is never
 // sent to Apple's page, and a device with no store of its own has nowhere to rate.
 bool Desktop_Services::show_store_rating(const Store_Request& request) {
-    auto choice = choose_store(request, target_store_);
-    if (!choice || choice->store != target_store_) return false;
-    return open(store_rating_url(choice->store, choice->id));
+  auto choice = choose_store(request, target_store_);
+  if (!choice || choice->store != target_store_) return false;
+  return open(store_rating_url(choice->store, choice->id));
 }
 
 bool Desktop_Services::show_store_page(const Store_Request& request) {
-    auto choice = choose_store(request, target_store_);
-    return choice && open(store_page_url(choice->store, choice->id));
+  auto choice = choose_store(request, target_store_);
+  return choice && open(store_page_url(choice->store, choice->id));
 }
 
 bool Desktop_Services::analytics_init(const std::string& key) {
-    if (key.empty()) return false;
-    analytics_key_ = key;
-    return true;
+  if (key.empty()) return false;
+  analytics_key_ = key;
+  return true;
 }
 
 bool Desktop_Services::analytics_event(const std::string& name) {
-    if (analytics_key_.empty() || name.empty()) return false;
-    ++analytics_events_;
-    return true;
+  if (analytics_key_.empty() || name.empty()) return false;
+  ++analytics_events_;
+  return true;
 }
 
 bool Desktop_Services::request_exit() {
-    exit_requested_ = true;
-    return true;
+  exit_requested_ = true;
+  return true;
 }
 
 }  // namespace stage
