@@ -101,24 +101,24 @@ std::string Language_Name(const Header& header, int number) {
   return name.is_string() ? name.get<std::string>() : "";
 }
 
-// The stored theme as the theme list of the language names it (the lists run in the same order).
+// A stored value of a listed setting as the language's list of `list` names it (the
+// lists run in the order of the stored values); the value itself when it has no caption.
+std::string Listed_Caption(const Header& header, std::string_view key, const char* list, const std::string& value) {
+  const auto& values = User_Settings::Choices(key);
+  const auto captions = Texts_Of(Text_Node(header.app.Data->Language_Text, {"Settings", "Lists", list}));
+  const auto at = std::find(values.begin(), values.end(), value);
+  const auto index = static_cast<size_t>(at - values.begin());
+  return at != values.end() && index < captions.size() ? captions[index] : value;
+}
+
 std::string Theme_Caption(const Header& header, const std::string& theme) {
-  const auto& themes = User_Settings::Choices("Theme");
-  const auto captions = Texts_Of(Text_Node(header.app.Data->Language_Text, {"Settings", "Lists", "Settings_Theme_List"}));
-  const auto at = std::find(themes.begin(), themes.end(), theme);
-  const auto index = static_cast<size_t>(at - themes.begin());
-  return at != themes.end() && index < captions.size() ? captions[index] : theme;
+  return Listed_Caption(header, "Theme", "Settings_Theme_List", theme);
 }
 
 }  // namespace
 
-// The stored text size as the language names it (its list runs in the order of the stored sizes).
 std::string Text_Size_Caption(const Header& header, const std::string& size) {
-  const auto& sizes = User_Settings::Choices("Text_Size");
-  const auto captions = Texts_Of(Text_Node(header.app.Data->Language_Text, {"Settings", "Lists", "Settings_Text_Size_List"}));
-  const auto at = std::find(sizes.begin(), sizes.end(), size);
-  const auto index = static_cast<size_t>(at - sizes.begin());
-  return at != sizes.end() && index < captions.size() ? captions[index] : size;
+  return Listed_Caption(header, "Text_Size", "Settings_Text_Size_List", size);
 }
 
 namespace {
