@@ -67,9 +67,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const auto place = fuzz::Place_From(in.ConsumeIntegralInRange<int>(0, 11));
   const auto write_limit = in.ConsumeIntegralInRange<rlim_t>(0, 2048);
   const std::string bytes = in.ConsumeRemainingBytesAsString();
-  const auto folder = fuzz::Fresh_Folder("settings");
-  stage::storage storage(folder);
-  velmora::Save_Me store(storage);
+  // One folder and store for the run, emptied for every input: the store keeps nothing
+  // of a document between calls.
+  static const auto folder = fuzz::Fresh_Folder("settings");
+  static stage::storage storage(folder);
+  static velmora::Save_Me store(storage);
+  fuzz::Fresh_Folder("settings");
   const auto file = folder / "User_Settings.json";
   const bool regular = fuzz::Put_In_Place(file, place, bytes);
   const auto type_before = fuzz::Type_Of(file);
