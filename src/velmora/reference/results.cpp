@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 #include <map>
 
 #include "velmora/reference/format.h"
@@ -1499,7 +1500,10 @@ int Box_Fill_Count::Most_Conductors(double box) const {
   trial.Conductors = 1;
   const double room = box - (trial.Total() - Conductor_Volume);
   if (room < Conductor_Volume - Tolerance) return 0;
-  return static_cast<int>(std::floor(room / Conductor_Volume + Tolerance));
+  // A typed volume may have room for more than an int counts: the count stops there.
+  const double most = std::floor(room / Conductor_Volume + Tolerance);
+  constexpr int Most_Counted = std::numeric_limits<int>::max();
+  return most >= Most_Counted ? Most_Counted : static_cast<int>(most);
 }
 
 Calculation_Results Compute_Results(const Calculation_Definition& calculation, const Results_Array& values,

@@ -501,6 +501,9 @@ TEST(Box_Fill, HowManyFitAtTheBoundaryAndConductorsOfTwoSizes) {
       // A yoke alone fits, with no room for a conductor.
       {{Other_Box, 5.0, 0.0, "12 AWG", "No", 0.0, 1.0, 0.0, "No"}, "4.5 in\u00B3", "Yes", "0 \u00D7 12 AWG",
        "Fits, with no room for a 12 AWG conductor"},
+      // A typed volume with room for more conductors than can be counted: as many as an int holds.
+      {{Other_Box, 1e160, 4.0, "12 AWG", "Yes", 0.0, 1.0, 1.0, "No"}, "18 in\u00B3", "Yes", "2147483647 \u00D7 12 AWG",
+       "Fits: up to 2147483647 \u00D7 12 AWG"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(To_Json(c.values).dump());
