@@ -12,6 +12,7 @@
 // The one place stb_image's and stb_image_write's code is compiled.
 #define STB_IMAGE_IMPLEMENTATION
 #define STB_IMAGE_STATIC
+#define STBI_ONLY_PNG  // every picture is PNG; the other formats' readers would only widen what any bytes reach
 #define STBI_NO_STDIO  // files are read and written here, with the paths the platform uses
 #define STBI_FAILURE_USERMSG
 #define STB_IMAGE_WRITE_IMPLEMENTATION

@@ -139,6 +139,14 @@ TEST_F(Image_File_Test, WhatCannotBeReadOrWrittenIsReportedAndLeavesNoFile) {
   EXPECT_FALSE(read_image(dir / "text.png"));
   std::ofstream(dir / "empty.png");
   EXPECT_FALSE(read_image(dir / "empty.png"));
+  // Only PNG is read: the pictures are PNG, and the other formats' readers are more code
+  // to trust with any bytes (a PNM header's size overflowed an int as it was read).
+  for (const std::string& other : {std::string("P6 1 1 255\n\xff\x00\x00", 14),                 // a red PNM pixel
+                                  std::string("P611111111111111111111111111111") + "\x03P6=",  // a size past int
+                                  std::string("BM")}) {
+    std::ofstream(dir / "other.png", std::ios::binary) << other;
+    EXPECT_FALSE(read_image(dir / "other.png")) << other;
+  }
 
   Pixel_Image image(4, 4);
   EXPECT_FALSE(write_png(Pixel_Buffer{}, dir / "nothing.png"));
