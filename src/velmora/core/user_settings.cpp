@@ -469,7 +469,11 @@ void User_Settings::Set_First_Help(Settings_Record& record, int calculation_numb
 }
 
 int User_Settings::First_Help(const Settings_Record& record, int calculation_number) {
-  if (calculation_number < 1 || static_cast<size_t>(calculation_number) > record.First_Help.size()) return 0;
+  // A longer list (a later version's) is carried as stored, but this version has no
+  // calculation past its count.
+  if (calculation_number < 1 || calculation_number > First_Help_Count ||
+      static_cast<size_t>(calculation_number) > record.First_Help.size())
+    return 0;
   return record.First_Help[static_cast<size_t>(calculation_number - 1)];
 }
 

@@ -381,6 +381,14 @@ TEST_F(User_Settings_Test, RestoreAndTutorialResetTouchOnlyTheirFields) {
   User_Settings::Set_First_Help(s, 0, 1);    // out of range: ignored
   User_Settings::Set_First_Help(s, 218, 1);  // out of range: ignored
   EXPECT_EQ(s.First_Help.size(), 217u);
+  // Flags a later version stored for calculations this one lacks are carried, not read.
+  auto longer = stored;
+  longer["First_Help"] = json::array();
+  for (int n = 1; n <= 219; ++n) longer["First_Help"].push_back(1);
+  const auto later = User_Settings::From_Json(longer);
+  EXPECT_EQ(User_Settings::First_Help(later, 217), 1);
+  EXPECT_EQ(User_Settings::First_Help(later, 218), 0);
+  EXPECT_EQ(Doc(later)["First_Help"], longer["First_Help"]);
 
   User_Settings::Restore_Setting_Fields(s);
   const json d = User_Settings::Defaults();
