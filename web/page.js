@@ -364,6 +364,12 @@
           into.appendChild(control);
           labelled = null;
         }
+      } else if (part.role === 'heading') {
+        // A group's heading in a list: the rows below it are a list of their own.
+        const h = document.createElement('h2');
+        h.textContent = part.name;
+        place(h, part);
+        into.appendChild(h);
       } else {
         // The screen's (or the window's) title, its first text, is its heading.
         const heading = !headed && part.name.length <= 60 && !part.name.includes('\n');

@@ -136,6 +136,16 @@ for (const [orientation, viewport] of [['portrait', {width: phone.width, height:
       assert.equal(await page.locator('#announce').textContent(), answer + '\n\n' + read);
       assert.equal(await page.locator('#announce').getAttribute('aria-live'), 'polite');
       await page.screenshot({path: path.join(snapshots, `result-${orientation}.png`)});
+
+      // Back home, the calculation is under Recent: the groups' names are headings, each
+      // over a list of its own rows, not buttons.
+      await activate('Close', field('Amperage'));
+      await page.goBack();
+      await control('Motor Full-Load Current').first().waitFor({state: 'attached', timeout: 10000});
+      const grouped = await snapshot('home-grouped');
+      assert.match(grouped, /- heading "Recent" \[level=2\]\n- list:\n {2}- listitem:\n {4}- button "Conductor Ampacity"/);
+      assert.match(grouped, /- heading "All Calculations" \[level=2\]\n- list:/);
+      assert.ok(!/button "(Recent|All Calculations)"/.test(grouped), 'no heading is a button');
       assert.deepEqual(page.errors, []);
     } finally {
       await browser.close();

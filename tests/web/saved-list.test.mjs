@@ -31,9 +31,11 @@ after(async () => {
   await server?.close();
 });
 
-// The buttons of each item of the home list, as the accessible layer holds them.
-const items = () => page.evaluate(() => [...document.querySelectorAll('#semantics [role=listitem]')]
-  .map((item) => [...item.querySelectorAll('button')].map((b) => b.textContent)));
+// The buttons of each item of the home list, as the accessible layer holds them, with
+// the headings of its groups between them.
+const items = () => page.evaluate(() => [...document.querySelectorAll('#semantics h2, #semantics [role=listitem]')]
+  .map((e) => e.tagName === 'H2' ? ['heading: ' + e.textContent]
+    : [...e.querySelectorAll('button')].map((b) => b.textContent)));
 async function itemsUntil(test, what) {
   for (let i = 0; i < 80; ++i) {
     await page.evaluate(() => window.velmora.semantics());
@@ -56,9 +58,10 @@ test('each row reads its name then its star, and a star keeps a calculation at t
   await page.reload();
   await ready(page);
   await waitForText(page, 'Favourites');
-  const starred = await itemsUntil((l) => l[0] && l[0][0] === 'Favourites', 'the Favourites group');
-  assert.deepEqual(starred.slice(0, 4), [['Favourites'], ['Circular Mils', 'Remove Circular Mils from favourites'],
-                                         ['All Calculations'], ['Conductor Ampacity', 'Add Conductor Ampacity to favourites']]);
+  const starred = await itemsUntil((l) => l[0] && l[0][0] === 'heading: Favourites', 'the Favourites group');
+  assert.deepEqual(starred.slice(0, 4), [['heading: Favourites'], ['Circular Mils', 'Remove Circular Mils from favourites'],
+                                         ['heading: All Calculations'],
+                                         ['Conductor Ampacity', 'Add Conductor Ampacity to favourites']]);
   await page.screenshot({path: path.join(shots, 'home-favourite-portrait.png')});
   await page.setViewportSize({width: phone.height, height: phone.width});
   await waitForText(page, 'Saved Calculations');

@@ -198,6 +198,9 @@ class Text : public Object {
   // What a screen reader says for it, where its glyphs are no words (a star drawn from the
   // font); empty: its text.
   std::string spoken;
+  // Read as the heading of what follows it (a group of a list's rows), not as a control
+  // that a tap on it would reach.
+  bool heading = false;
   bool embossed = false;
   // Colours of the embossed look: a highlight below and a shadow above the glyphs.
   Color emboss_highlight{1, 1, 1, 0.35f};

@@ -125,6 +125,10 @@ std::vector<Screen_Part> screen_parts(Stage& stage) {
     // holds controls of its own; or a scroll view of texts to read.
     const bool across = target && target->visible_bounds().intersect(screen).w >= 0.95f * screen.w;
     const bool window = target && (group ? holds_controls(*group) : window_piece(*target));
+    if (t->text->heading) {
+      parts.push_back({Screen_Part::Role::heading, name, t->visible, cx, cy, false, t->visible.y});
+      continue;
+    }
     if (!target || (!list && (shown_by[target] > 2 || (group && group->clip) || across || window))) {
       parts.push_back({Screen_Part::Role::text, name, t->visible, cx, cy, false, t->visible.y});
       continue;

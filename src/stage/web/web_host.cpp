@@ -276,8 +276,8 @@ EMSCRIPTEN_KEEPALIVE const char* velmora_dump() {
 
 // What the screen shows and offers, for the page's accessible layer over the canvas: a JSON
 // array of {role, name, x, y, w, h, tx, ty, icon} in content units (role: text, button,
-// listitem, or number for a number field, named by its value; t: where a tap reaches it;
-// icon: a control that shows no text).
+// listitem, heading (of the rows below it), or number for a number field, named by its
+// value; t: where a tap reaches it; icon: a control that shows no text).
 EMSCRIPTEN_KEEPALIVE const char* velmora_semantics() {
   static std::string text;
   nlohmann::json parts = nlohmann::json::array();
@@ -286,6 +286,7 @@ EMSCRIPTEN_KEEPALIVE const char* velmora_semantics() {
       const char* role = p.role == stage::Screen_Part::Role::button         ? "button"
                          : p.role == stage::Screen_Part::Role::list_item    ? "listitem"
                          : p.role == stage::Screen_Part::Role::number_field ? "number"
+                         : p.role == stage::Screen_Part::Role::heading      ? "heading"
                                                                             : "text";
       parts.push_back({{"role", role}, {"name", p.name}, {"x", p.visible.x}, {"y", p.visible.y}, {"w", p.visible.w},
                        {"h", p.visible.h}, {"tx", p.tap_x}, {"ty", p.tap_y}, {"icon", p.icon}});

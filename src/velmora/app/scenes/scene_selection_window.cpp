@@ -297,6 +297,7 @@ void Layout(const std::shared_ptr<Window_State>& state, const Orientation_Reques
                                                     shown.Wrap, stage::Text_Align::left);
                      text->set_anchor(0, 0.5f);
                      text->color = Theme_Color(app, heading ? "Home_Selection_Window_Title_Color" : "List_Selection_Widget_Row_Text");
+                     text->heading = heading;
                      if (heading) return;
                      // Told apart by its shape (filled or hollow), which every theme's row colour shows.
                      auto star = app.Stage.new_text(*row.view, entry.Favourite ? "\u2605" : "\u2606", row.width - Star_Width / 2,

@@ -44,11 +44,14 @@ class Home_List : public Scene {
     if (auto* view = app->Scenes->view(velmora::App::Home_Scene_Name)) walk(*view);
     return found;
   }
-  // What a screen reader reads of the list, from its top.
+  // What a screen reader reads of the list, from its top: its rows, and its groups'
+  // headings as such.
   std::vector<std::string> List_Read() {
     std::vector<std::string> read;
-    for (const auto& p : stage::screen_parts(stage))
+    for (const auto& p : stage::screen_parts(stage)) {
       if (p.role == stage::Screen_Part::Role::list_item) read.push_back(p.name);
+      if (p.role == stage::Screen_Part::Role::heading) read.push_back("heading: " + p.name);
+    }
     return read;
   }
 };
@@ -119,8 +122,8 @@ TEST_F(Home_List, TheStarKeepsACalculationAtTheTopAndEachRowReadsItsNameThenItsS
   const auto read = List_Read();
   ASSERT_GE(read.size(), 6u);
   EXPECT_EQ(std::vector<std::string>(read.begin(), read.begin() + 6),
-            (std::vector<std::string>{Heading("Favourites_Heading"), Name_Of(3), Remove(3), Heading("All_Heading"),
-                                      Name_Of(1), Add(1)}));
+            (std::vector<std::string>{"heading: " + Heading("Favourites_Heading"), Name_Of(3), Remove(3),
+                                      "heading: " + Heading("All_Heading"), Name_Of(1), Add(1)}));
 
   // Kept for the next start.
   Restart();
