@@ -112,6 +112,9 @@ for (const [orientation, viewport] of [['portrait', {width: phone.width, height:
       await activate(field('Amperage'), control('Done'));
       const keypad = await snapshot('keypad');
       assert.match(keypad, /heading "Amperage Input"/);
+      // The value being typed is read, not offered as a button beside the keypad's own 0.
+      assert.match(keypad, /- paragraph: "?0"?\n/);
+      assert.equal(keypad.match(/button "0"/g).length, 1, 'one 0 key');
       for (const key of ['1', '9', '.', 'Delete', 'Done']) assert.ok(keypad.includes(`button "${key}"`), key);
       for (const key of ['1', '5', '0']) await activate(key);
       await activate('Done', field('Amperage'));

@@ -76,9 +76,10 @@ class Object : public std::enable_shared_from_this<Object> {
   // Touches reach objects that are invisible by opacity only when this is set.
   bool hit_test_invisible = false;
   std::string name;
-  // What assistive technology is told this control is, where a tap on it does more than
-  // press a button: a field holding a number, which a tap opens for editing.
-  enum class Control { button, number_field };
+  // What assistive technology is told this control is, where it is no plain button: a
+  // field holding a number, which a tap opens for editing, or a display whose value is
+  // only read (it swallows touches and does nothing with them).
+  enum class Control { button, number_field, display };
   Control control = Control::button;
 
   // Touch listener; returning true stops the event from reaching objects below.

@@ -129,7 +129,8 @@ std::vector<Screen_Part> screen_parts(Stage& stage) {
       parts.push_back({Screen_Part::Role::heading, name, t->visible, cx, cy, false, t->visible.y});
       continue;
     }
-    if (!target || (!list && (shown_by[target] > 2 || (group && group->clip) || across || window))) {
+    const bool display = target && target->control == Object::Control::display;
+    if (!target || display || (!list && (shown_by[target] > 2 || (group && group->clip) || across || window))) {
       parts.push_back({Screen_Part::Role::text, name, t->visible, cx, cy, false, t->visible.y});
       continue;
     }

@@ -26,7 +26,8 @@ std::vector<Visible_Text> visible_texts(Stage& stage);
 // `spoken` name stands for its glyphs) and each text that is only read, line by line. A
 // text covered by something in front that takes touches (a window over it) is left out,
 // as the user cannot reach it either. A control marked as a number field is one, named by
-// the value it shows; a text marked as a heading is one, whatever a tap on it reaches.
+// the value it shows, and the value of a display is only read; a text marked as a heading
+// is one, whatever a tap on it reaches.
 struct Screen_Part {
   enum class Role { text, button, list_item, number_field, heading };
   Role role = Role::text;

@@ -33,6 +33,12 @@ TEST_F(Screen_Parts_Test, ButtonsListRowsIconsAndTextsInReadingOrder) {
   list->clip = Rect_F{0, 200, 320, 200};
   list->on_touch = take;
   for (int i = 0; i < 3; ++i) stage.new_text(*list, "Row " + std::to_string(i), 160, 220 + 40 * i, "Inter-Medium", 16);
+  stage.new_text(*list, "Group", 160, 340, "Inter-Black", 12)->heading = true;  // a heading among the rows
+  auto display = stage.new_group(root);  // a value shown on a face that swallows touches
+  display->on_touch = take;
+  display->control = Object::Control::display;
+  stage.new_rect(*display, 200, 100, 60, 40);
+  stage.new_text(*display, "42", 200, 100, "Inter-Medium", 16);
   auto icon = stage.new_rect(root, 290, 20, 30, 30);
   icon->name = "Menu_Button";
   icon->on_touch = take;
@@ -44,7 +50,10 @@ TEST_F(Screen_Parts_Test, ButtonsListRowsIconsAndTextsInReadingOrder) {
   const auto parts = screen_parts(stage);
   std::vector<std::string> names;
   for (const auto& p : parts) names.push_back(p.name);
-  EXPECT_EQ(names, (std::vector<std::string>{"Heading", "Menu", "Accept", "Row 0", "Row 1", "Row 2", "Results"}));
+  EXPECT_EQ(names, (std::vector<std::string>{"Heading", "Menu", "Accept", "42", "Row 0", "Row 1", "Row 2", "Group",
+                                             "Results"}));
+  EXPECT_EQ(part(parts, "Group")->role, Screen_Part::Role::heading);
+  EXPECT_EQ(part(parts, "42")->role, Screen_Part::Role::text);
   EXPECT_EQ(part(parts, "Heading")->role, Screen_Part::Role::text);
   EXPECT_EQ(part(parts, "Menu")->role, Screen_Part::Role::button);
   EXPECT_TRUE(part(parts, "Menu")->icon);

@@ -64,8 +64,8 @@ void User_Input::Build() {
   // long as the field is in the tree.
   auto face = s.new_group(*group);
   face->on_touch = [self](const stage::Touch_Event& e) { return self->Face_Touch(e); };
-  // A form's field is a number field to a screen reader (the keypad's own display is not).
-  if (!Parameters.Keyboard_Input) face->control = stage::Object::Control::number_field;
+  // A form's field is a number field to a screen reader; the keypad's own display is only read.
+  face->control = Parameters.Keyboard_Input ? stage::Object::Control::display : stage::Object::Control::number_field;
   face_ = face;
 
   const float size = Body_Size(functions_.app, Parameters.Font_Size.value_or(Value_Size));
