@@ -262,8 +262,17 @@
     b.type = 'button';
     b.textContent = part.name;
     b.dataset.at = (part.x + part.w / 2) + ',' + (part.y + part.h / 2);  // its middle on the screen, content units
-    b.addEventListener('click', () => tapContent(part.tx, part.ty));
+    b.addEventListener('click', () => activatePart(b, part));
     return b;
+  }
+  // A control activated while the wheel still holds the list: the tap waits for the wheel to
+  // let go, and then goes to where that control shows by then (the list has moved under it).
+  function activatePart(element, part) {
+    if (wheelFinger) {
+      wheelFinger.pending = partKey(element);
+      return;
+    }
+    tapContent(part.tx, part.ty);
   }
   // A number field: a text field holding the value it shows, named by its label. The app's
   // keypad edits it: activating it (a click, Enter or Space) opens the keypad as a tap
@@ -276,12 +285,12 @@
     f.value = part.name;
     f.dataset.at = (part.x + part.w / 2) + ',' + (part.y + part.h / 2);
     f.addEventListener('beforeinput', (e) => e.preventDefault());
-    f.addEventListener('click', () => tapContent(part.tx, part.ty));
+    f.addEventListener('click', () => activatePart(f, part));
     f.addEventListener('keydown', (e) => {
       if (e.key !== 'Enter' && e.key !== ' ') return;
       e.preventDefault();
       e.stopPropagation();  // this Enter opened the keypad: it is not also the keypad's Done
-      tapContent(part.tx, part.ty);
+      activatePart(f, part);
     });
     return f;
   }
@@ -486,20 +495,28 @@
     const ratio = size.width / r.width;
     const dy = (e.deltaMode === 1 ? e.deltaY * 16 : e.deltaMode === 2 ? e.deltaY * r.height : e.deltaY) * ratio;
     if (!wheelFinger) {
-      wheelFinger = {x: (e.clientX - r.left) * ratio, y: (e.clientY - r.top) * ratio, timer: 0};
+      wheelFinger = {x: (e.clientX - r.left) * ratio, y: (e.clientY - r.top) * ratio, timer: 0, lift: 0};
       Module._velmora_touch(0, 91, wheelFinger.x, wheelFinger.y);
     }
-    wheelFinger.y -= dy;
-    Module._velmora_touch(1, 91, wheelFinger.x, wheelFinger.y);
-    clearTimeout(wheelFinger.timer);
-    wheelFinger.timer = setTimeout(() => {
+    const finger = wheelFinger;
+    finger.y -= dy;
+    Module._velmora_touch(1, 91, finger.x, finger.y);
+    // A turn while the finger is held still before lifting keeps it down.
+    clearTimeout(finger.timer);
+    clearTimeout(finger.lift);
+    finger.timer = setTimeout(() => {
       // Held still a moment before lifting: the drag ends where it is.
-      Module._velmora_touch(1, 91, wheelFinger.x, wheelFinger.y);
-      setTimeout(() => {
-        Module._velmora_touch(2, 91, wheelFinger.x, wheelFinger.y);
+      Module._velmora_touch(1, 91, finger.x, finger.y);
+      finger.lift = setTimeout(() => {
+        Module._velmora_touch(2, 91, finger.x, finger.y);
+        const pending = finger.pending;
         wheelFinger = null;
         wake();
-        semanticsSoon();
+        if (pending === undefined) return semanticsSoon();
+        // The layer made anew where the list now stands, its focus kept on the same control.
+        updateSemantics();
+        const now = document.activeElement;
+        if (semantics.contains(now) && partKey(now) === pending) now.click();
       }, 150);
     }, 120);
     wake();

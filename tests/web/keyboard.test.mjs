@@ -141,3 +141,22 @@ test('the wheel scrolls the home list, and it stays where the wheel left it', as
   }, 'the list back at its top');
   assert.deepEqual(page.errors, []);
 });
+
+test('a row activated while the wheel still moves the list opens that row, where it has moved to', async () => {
+  await waitFor(page, (s) => !s.animating && s.texts.some((t) => t.text === 'Circular Mils'), 'the list at rest');
+  const row = await waitForText(page, 'Motor Full-Load Current');
+  const at = await page.evaluate(([x, y]) => window.velmora.toClient(x, y), [row.x + row.w / 2, row.y + row.h / 2]);
+  // The wheel turned and a row activated in one go, before the wheel lets go (a click on
+  // the focused element is what Enter does to it).
+  await page.evaluate(({x, y}) => {
+    const target = [...document.querySelectorAll('#semantics button')].find((b) => b.textContent === 'Circular Mils');
+    target.focus();
+    document.querySelector('canvas').dispatchEvent(new WheelEvent('wheel', {deltaY: 120, clientX: x, clientY: y,
+                                                                           bubbles: true, cancelable: true}));
+    target.click();
+  }, at);
+  // The help of the row that had the focus, not of one the list has moved under its place.
+  await waitFor(page, (s) => s.flags.Help_Window_Active && s.texts.some((t) => t.text.startsWith('CIRCULAR MILS:')),
+                'the calculation and its help');
+  assert.deepEqual(page.errors, []);
+});
