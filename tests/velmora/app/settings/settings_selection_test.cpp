@@ -41,14 +41,7 @@ class Settings_Selection : public scene_test::Scene {
   }
   void Open_Temperature() { Open_Window("Temperature", Temperatures, "Temperature"); }
 
-  static stage::Object* Find(stage::Object* o, const std::string& name) {
-    if (!o) return nullptr;
-    if (o->name == name) return o;
-    if (auto* g = dynamic_cast<stage::Group*>(o))
-      for (const auto& child : g->children())
-        if (auto* found = Find(child.get(), name)) return found;
-    return nullptr;
-  }
+  using Toolkit::Find;
   stage::Object* Find(const std::string& name) { return Find(app->Header_Group.get(), name); }
   stage::Group* Window() { return dynamic_cast<stage::Group*>(Find("Settings_Selection_Window")); }
   stage::Rect* Piece(const std::string& name) { return dynamic_cast<stage::Rect*>(Find(name)); }
