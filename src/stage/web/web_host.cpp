@@ -14,11 +14,11 @@
 #include <nlohmann/json.hpp>
 
 #include "stage/core/appearance.h"
-#include "stage/render/canvas.h"
-#include "stage/render/pixels.h"
 #include "stage/host/headless_host.h"
 #include "stage/host/screen_texts.h"
 #include "stage/host/script_driver.h"
+#include "stage/render/canvas.h"
+#include "stage/render/pixels.h"
 #include "stage/services/desktop_services.h"
 #include "stage/services/storage.h"
 
@@ -153,8 +153,9 @@ void run_web_host(const App_Starter& start) {
   live->services = std::make_unique<Desktop_Services>(
       live->system.target_store, [](const std::string& url) { return velmora_js_open_url(url.c_str()) != 0; },
       [](const std::string& text) { return velmora_js_copy_text(text.c_str()) != 0; },
-      Share_Sheet{.available = [] { return velmora_js_can_share() != 0; },
-                  .share = [](const Share_Request& r) { return velmora_js_share(r.title.c_str(), r.text.c_str()) != 0; }});
+      Share_Sheet{
+          .available = [] { return velmora_js_can_share() != 0; },
+          .share = [](const Share_Request& r) { return velmora_js_share(r.title.c_str(), r.text.c_str()) != 0; }});
 
   live->documents = storage::default_folder();
   std::error_code ec;
@@ -288,8 +289,15 @@ EMSCRIPTEN_KEEPALIVE const char* velmora_semantics() {
                          : p.role == stage::Screen_Part::Role::number_field ? "number"
                          : p.role == stage::Screen_Part::Role::heading      ? "heading"
                                                                             : "text";
-      parts.push_back({{"role", role}, {"name", p.name}, {"x", p.visible.x}, {"y", p.visible.y}, {"w", p.visible.w},
-                       {"h", p.visible.h}, {"tx", p.tap_x}, {"ty", p.tap_y}, {"icon", p.icon}});
+      parts.push_back({{"role", role},
+                       {"name", p.name},
+                       {"x", p.visible.x},
+                       {"y", p.visible.y},
+                       {"w", p.visible.w},
+                       {"h", p.visible.h},
+                       {"tx", p.tap_x},
+                       {"ty", p.tap_y},
+                       {"icon", p.icon}});
     }
   }
   text = parts.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
@@ -303,7 +311,8 @@ EMSCRIPTEN_KEEPALIVE void velmora_tap(double x, double y) {
   stage::catch_up();
   const int id = 90;  // no finger of the page's uses it
   live->stage->touch(stage::Touch_Phase::began, static_cast<float>(x), static_cast<float>(y), id);
-  if (!stage::app_ended()) live->stage->touch(stage::Touch_Phase::ended, static_cast<float>(x), static_cast<float>(y), id);
+  if (!stage::app_ended())
+    live->stage->touch(stage::Touch_Phase::ended, static_cast<float>(x), static_cast<float>(y), id);
   if (stage::app_ended()) stage::end();
 }
 

@@ -34,8 +34,8 @@ App::App(App_Environment environment)
   Calculator_Layer = Stage.new_group(root);
   Header_Group = Stage.new_group(root);
   Top_Layer = Stage.new_group(root);
-  for (auto* layer : {Background_Layer.get(), Scene_Layer.get(), Calculator_Layer.get(), Header_Group.get(),
-                      Top_Layer.get()})
+  for (auto* layer :
+       {Background_Layer.get(), Scene_Layer.get(), Calculator_Layer.get(), Header_Group.get(), Top_Layer.get()})
     layer->set_anchor(0, 0);
   Scenes = std::make_unique<stage::Scene_Manager>(Stage, *Scene_Layer);
   Register_Home_Scene(*this);
@@ -70,13 +70,13 @@ App::~App() {
     if (auto* l = layer.get()) l->remove_self();
 }
 
-
 void App::Documents_Changed(const std::string& file, stage::App_Context::Other_Write what) {
   constexpr std::string_view Extension = ".json";
   if (!file.ends_with(Extension)) return;
   const std::string name = file.substr(0, file.size() - Extension.size());
   using Other_Write = stage::App_Context::Other_Write;
-  if (what == Other_Write::overwrote_ours) (void)Save_Me->Changes_Overwritten(name);  // a failure is told at the next save
+  if (what == Other_Write::overwrote_ours)
+    (void)Save_Me->Changes_Overwritten(name);  // a failure is told at the next save
   if (what == Other_Write::saw_ours) Save_Me->Changes_Seen(name);
   if (name != User_Settings::Document_Name || !Data) return;
   // The settings in force follow what is stored; the header's texts and colours with them.
@@ -109,7 +109,9 @@ std::shared_ptr<void> Start_Velmora(stage::App_Context& context) {
     };
   }
   if (context.capture_screen)
-    running->app->Capture_Screen = [capture = context.capture_screen](const std::string& path) { return capture(path); };
+    running->app->Capture_Screen = [capture = context.capture_screen](const std::string& path) {
+      return capture(path);
+    };
   return running;
 }
 

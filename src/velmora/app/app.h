@@ -18,11 +18,11 @@
 #include "stage/services/storage.h"
 #include "stage/services/system_info.h"
 #include "velmora/app/app_data.h"
+#include "velmora/app/toolkit/window.h"
 #include "velmora/core/app_config.h"
 #include "velmora/core/properties.h"
 #include "velmora/core/save_me.h"
 #include "velmora/core/theme_handler.h"
-#include "velmora/app/toolkit/window.h"
 
 namespace velmora {
 

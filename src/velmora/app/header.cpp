@@ -53,11 +53,11 @@ void Header::Load() {
 
   // What was set back comes first, then the What's New notice, its number stored at
   // once so that it shows only once.
-  if (start.Tell()) notices_.emplace_back(Text(texts, "Settings", "Alert_Title_Settings_Reset"),
-                                          User_Settings::Reset_Text(start, texts));
+  if (start.Tell())
+    notices_.emplace_back(Text(texts, "Settings", "Alert_Title_Settings_Reset"),
+                          User_Settings::Reset_Text(start, texts));
   const auto& number = Text_Node(texts, {"Whats_New", "Whats_New_Settings_Number"});
-  const bool whats_new =
-      accepted && number.is_number() && data.Settings.Whats_New_Number != number.get<double>();
+  const bool whats_new = accepted && number.is_number() && data.Settings.Whats_New_Number != number.get<double>();
   if (whats_new) {
     notices_.emplace_back(Text(texts, "Whats_New", "Whats_New_Title"), Whats_New_Message());
     if (!data.Write_Settings([&](Settings_Record& record) { record.Whats_New_Number = number.get<double>(); }))
@@ -155,8 +155,7 @@ void Header::Build_Header_Bar() {
   };
   menu_button_->on_touch = animated(
       menu_button_, [this] { return Main_Menu_To_Ask(); },
-      [this] { return User_Agreement_Active || !app.Data->Settings.Accepted || Block_Touches; },
-      &Header::Press_Menu);
+      [this] { return User_Agreement_Active || !app.Data->Settings.Accepted || Block_Touches; }, &Header::Press_Menu);
   calculator_button_->on_touch = animated(
       calculator_button_, [this] { return app.Calculator->Calculator_To_Ask(); },
       [this] { return Block_Touches || app.Calculator->Calculator_Transition; }, &Header::Press_Calculator);

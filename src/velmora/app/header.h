@@ -5,11 +5,11 @@
 
 #include <deque>
 #include <functional>
-#include <memory>
 #include <map>
+#include <memory>
 #include <optional>
-#include <vector>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -39,8 +39,8 @@ struct Results_Window_Request {
   std::string Working_Text;
   int Calculation_Number = 0;
   velmora::Results_Array Results_Array;  // the inputs, stored as they are when saving
-  std::string Temperature;  // the unit of the temperatures among them; "" when there are none
-  std::string Edition;      // the code edition the results were worked under ("NEC 2023"); "" for none
+  std::string Temperature;               // the unit of the temperatures among them; "" when there are none
+  std::string Edition;                   // the code edition the results were worked under ("NEC 2023"); "" for none
 };
 
 struct Help_Window_Request {
@@ -94,14 +94,22 @@ class Header {
 
   // The two flags of each window the header shows, read from the registry by name: each
   // showing is a window object of its own (header/*.cpp, terms_window.cpp, the home list).
-  const Window_Flag Main_Menu_Active{app, window_name::Main_Menu, Window_Flag::Kind::Active}, Main_Menu_Transition{app, window_name::Main_Menu, Window_Flag::Kind::Transition};
-  const Window_Flag Main_Menu_Secondary_Window_Active{app, window_name::Secondary_Window, Window_Flag::Kind::Active}, Main_Menu_Secondary_Window_Transition{app, window_name::Secondary_Window, Window_Flag::Kind::Transition};
-  const Window_Flag Settings_Selection_Active{app, window_name::Settings_Selection, Window_Flag::Kind::Active}, Settings_Selection_Transition{app, window_name::Settings_Selection, Window_Flag::Kind::Transition};
-  const Window_Flag Help_Window_Active{app, window_name::Help_Window, Window_Flag::Kind::Active}, Help_Window_Transition{app, window_name::Help_Window, Window_Flag::Kind::Transition};
-  const Window_Flag Results_Window_Active{app, window_name::Results_Window, Window_Flag::Kind::Active}, Results_Window_Transition{app, window_name::Results_Window, Window_Flag::Kind::Transition};
-  const Window_Flag Save_Calculation_Window_Active{app, window_name::Save_Window, Window_Flag::Kind::Active}, Save_Calculation_Window_Transition{app, window_name::Save_Window, Window_Flag::Kind::Transition};
-  const Window_Flag User_Agreement_Active{app, window_name::Terms, Window_Flag::Kind::Active}, User_Agreement_Transition{app, window_name::Terms, Window_Flag::Kind::Transition};
-  const Window_Flag Scene_Selection_Window_Active{app, window_name::Scene_Selection, Window_Flag::Kind::Active}, Scene_Selection_Window_Transition{app, window_name::Scene_Selection, Window_Flag::Kind::Transition};
+  const Window_Flag Main_Menu_Active{app, window_name::Main_Menu, Window_Flag::Kind::Active},
+      Main_Menu_Transition{app, window_name::Main_Menu, Window_Flag::Kind::Transition};
+  const Window_Flag Main_Menu_Secondary_Window_Active{app, window_name::Secondary_Window, Window_Flag::Kind::Active},
+      Main_Menu_Secondary_Window_Transition{app, window_name::Secondary_Window, Window_Flag::Kind::Transition};
+  const Window_Flag Settings_Selection_Active{app, window_name::Settings_Selection, Window_Flag::Kind::Active},
+      Settings_Selection_Transition{app, window_name::Settings_Selection, Window_Flag::Kind::Transition};
+  const Window_Flag Help_Window_Active{app, window_name::Help_Window, Window_Flag::Kind::Active},
+      Help_Window_Transition{app, window_name::Help_Window, Window_Flag::Kind::Transition};
+  const Window_Flag Results_Window_Active{app, window_name::Results_Window, Window_Flag::Kind::Active},
+      Results_Window_Transition{app, window_name::Results_Window, Window_Flag::Kind::Transition};
+  const Window_Flag Save_Calculation_Window_Active{app, window_name::Save_Window, Window_Flag::Kind::Active},
+      Save_Calculation_Window_Transition{app, window_name::Save_Window, Window_Flag::Kind::Transition};
+  const Window_Flag User_Agreement_Active{app, window_name::Terms, Window_Flag::Kind::Active},
+      User_Agreement_Transition{app, window_name::Terms, Window_Flag::Kind::Transition};
+  const Window_Flag Scene_Selection_Window_Active{app, window_name::Scene_Selection, Window_Flag::Kind::Active},
+      Scene_Selection_Window_Transition{app, window_name::Scene_Selection, Window_Flag::Kind::Transition};
 
   // The results window: slides up over the scene, which is pushed up while it is open.
   // Ignored while it is open or moving.
@@ -161,7 +169,7 @@ class Header {
  private:
   void Tell_Next();
   std::deque<std::pair<std::string, std::string>> notices_;
-  bool telling_ = false;             // an alert of the queue is on screen or due
+  bool telling_ = false;                // an alert of the queue is on screen or due
   bool release_after_telling_ = false;  // the header's buttons wait for the queue to empty
   friend struct Results_Window_State;
   friend struct Help_Window_State;

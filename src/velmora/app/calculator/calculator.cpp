@@ -39,12 +39,15 @@ struct Key_Place {
 };
 
 constexpr Key_Place Key_Layout[] = {
-    {"AC", Key_Group::Function, 0, 0, 1}, {"DEL", Key_Group::Function, 0, 1, 1}, {"+/-", Key_Group::Function, 0, 2, 1},
-    {Divide, Key_Group::Operator, 0, 3, 1}, {"7", Key_Group::Digit, 1, 0, 1},     {"8", Key_Group::Digit, 1, 1, 1},
-    {"9", Key_Group::Digit, 1, 2, 1},       {"x", Key_Group::Operator, 1, 3, 1},  {"4", Key_Group::Digit, 2, 0, 1},
-    {"5", Key_Group::Digit, 2, 1, 1},       {"6", Key_Group::Digit, 2, 2, 1},     {"-", Key_Group::Operator, 2, 3, 1},
-    {"1", Key_Group::Digit, 3, 0, 1},       {"2", Key_Group::Digit, 3, 1, 1},     {"3", Key_Group::Digit, 3, 2, 1},
-    {"+", Key_Group::Operator, 3, 3, 1},    {"0", Key_Group::Digit, 4, 0, 2},     {".", Key_Group::Digit, 4, 2, 1},
+    {"AC", Key_Group::Function, 0, 0, 1},  {"DEL", Key_Group::Function, 0, 1, 1},
+    {"+/-", Key_Group::Function, 0, 2, 1}, {Divide, Key_Group::Operator, 0, 3, 1},
+    {"7", Key_Group::Digit, 1, 0, 1},      {"8", Key_Group::Digit, 1, 1, 1},
+    {"9", Key_Group::Digit, 1, 2, 1},      {"x", Key_Group::Operator, 1, 3, 1},
+    {"4", Key_Group::Digit, 2, 0, 1},      {"5", Key_Group::Digit, 2, 1, 1},
+    {"6", Key_Group::Digit, 2, 2, 1},      {"-", Key_Group::Operator, 2, 3, 1},
+    {"1", Key_Group::Digit, 3, 0, 1},      {"2", Key_Group::Digit, 3, 1, 1},
+    {"3", Key_Group::Digit, 3, 2, 1},      {"+", Key_Group::Operator, 3, 3, 1},
+    {"0", Key_Group::Digit, 4, 0, 2},      {".", Key_Group::Digit, 4, 2, 1},
     {"=", Key_Group::Operator, 4, 3, 1},
 };
 
@@ -203,14 +206,12 @@ struct Calculator::State : Window {
   }
 
   void Slide_In() {
-    slide = Animate_In(group, {.y = Header_Bottom(),
-                               .time = Slide_Time,
-                               .easing = stage::Easing::linear,
-                               .on_complete = [this] {
-                                 slide = 0;
-                                 // The header may have been laid out anew on the way.
-                                 if (auto g = group.lock()) g->y = Header_Bottom();
-                               }});
+    slide = Animate_In(
+        group, {.y = Header_Bottom(), .time = Slide_Time, .easing = stage::Easing::linear, .on_complete = [this] {
+                  slide = 0;
+                  // The header may have been laid out anew on the way.
+                  if (auto g = group.lock()) g->y = Header_Bottom();
+                }});
   }
 
   void Close() {
@@ -219,13 +220,11 @@ struct Calculator::State : Window {
     if (wait) S().cancel_timer(wait);
     wait = 0;
     if (slide) S().cancel_transition(slide);
-    slide = Animate_Out(group, {.y = Screen_Bottom(),
-                                .time = Slide_Time,
-                                .easing = stage::Easing::linear,
-                                .on_complete = [this] {
-                                  slide = 0;
-                                  Finish();
-                                }});
+    slide = Animate_Out(
+        group, {.y = Screen_Bottom(), .time = Slide_Time, .easing = stage::Easing::linear, .on_complete = [this] {
+                  slide = 0;
+                  Finish();
+                }});
   }
 
   void Finish() {
@@ -274,15 +273,14 @@ struct Calculator::State : Window {
     key->column = place.column;
     key->span = place.span;
     // The keys are the window's pieces: each holds the window and itself.
-    auto parts = Build_Keypad_Key(S(), *group,
-                                  {.Name = "Calculator_Key " + key->caption,
-                                   .Caption = key->caption,
-                                   .Font = Bold_Font(a),
-                                   .Size = Caption_Size(*key),
-                                   .Caption_Y = key->caption == "x" ? -Times_Raise : 0,
-                                   .On_Touch = [s = Self<State>(), k = key](const stage::Touch_Event& e) {
-                                     return s->Key_Touch(*k, e);
-                                   }});
+    auto parts = Build_Keypad_Key(
+        S(), *group,
+        {.Name = "Calculator_Key " + key->caption,
+         .Caption = key->caption,
+         .Font = Bold_Font(a),
+         .Size = Caption_Size(*key),
+         .Caption_Y = key->caption == "x" ? -Times_Raise : 0,
+         .On_Touch = [s = Self<State>(), k = key](const stage::Touch_Event& e) { return s->Key_Touch(*k, e); }});
     auto holder = parts.Holder;
     auto face = parts.Face;
     auto label = parts.Label;
@@ -339,7 +337,8 @@ struct Calculator::State : Window {
     // keep this counting for ever.
     constexpr int Longest_Display = 64;
     int length = 0;
-    while (length < Longest_Display && fonts.measure(font, Smallest_Text, std::string(length + 1, '0')) < width) ++length;
+    while (length < Longest_Display && fonts.measure(font, Smallest_Text, std::string(length + 1, '0')) < width)
+      ++length;
     calc.Max_String_Length = length;
 
     // The display's text made anew at the largest size, then fitted.
@@ -354,7 +353,8 @@ struct Calculator::State : Window {
     const float row = (height - static_cast<float>(app().Header->Header_Height) - display_height) / 5;
     for (auto& key : keys) {
       const float w = column * key->span;
-      if (auto h = key->holder.lock()) h->set_position(left + key->column * column + w / 2, display_height + key->row * row + row / 2);
+      if (auto h = key->holder.lock())
+        h->set_position(left + key->column * column + w / 2, display_height + key->row * row + row / 2);
       if (auto f = key->face.lock()) f->set_size(w, row);
       if (auto l = key->label.lock()) l->set_font(Bold_Font(app()), Caption_Size(*key));
     }

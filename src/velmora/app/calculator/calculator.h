@@ -20,7 +20,8 @@ class Calculator {
   Calculator& operator=(const Calculator&) = delete;
 
   App& app;
-  const Window_Flag Calculator_Active{app, window_name::Calculator, Window_Flag::Kind::Active}, Calculator_Transition{app, window_name::Calculator, Window_Flag::Kind::Transition};
+  const Window_Flag Calculator_Active{app, window_name::Calculator, Window_Flag::Kind::Active},
+      Calculator_Transition{app, window_name::Calculator, Window_Flag::Kind::Transition};
   std::string Calculator_Header_Text;  // what the display shows
   int Max_String_Length = 0;
 

@@ -14,15 +14,15 @@
 namespace velmora {
 
 namespace {
-constexpr float Body_Left = 120;     // the scene keeps this much of its left side in view
+constexpr float Body_Left = 120;  // the scene keeps this much of its left side in view
 constexpr float Area_Left = 130;
 // In larger type the window takes more of the screen, so that its lines hold more words.
 constexpr float Body_Left_Large = 40;
 float Body_Left_For(const App& app) { return Text_Scale(app) > 1 ? Body_Left_Large : Body_Left; }
-constexpr float Area_Gap = 10;       // below the body's top and from the right edge
+constexpr float Area_Gap = 10;  // below the body's top and from the right edge
 constexpr float Area_Above_Button = 20;
 constexpr float Button_Width = 150;
-constexpr float Button_Drop = 12;    // the button's centre is the header height less this above the bottom
+constexpr float Button_Drop = 12;  // the button's centre is the header height less this above the bottom
 }  // namespace
 
 struct Help_Window_State : header_windows::Sliding_Window {
@@ -30,9 +30,8 @@ struct Help_Window_State : header_windows::Sliding_Window {
   std::shared_ptr<Common_Button> close;
 
   Help_Window_State(Header& h, std::string t)
-      : Sliding_Window(h, {.Window_Name = window_name::Help_Window,
-                           .Full_Screen_Background = false,
-                           .Name = "Help_Window"}),
+      : Sliding_Window(
+            h, {.Window_Name = window_name::Help_Window, .Full_Screen_Background = false, .Name = "Help_Window"}),
         text(std::move(t)) {}
 
   // How far left the scene goes while the window is open.
@@ -64,12 +63,13 @@ struct Help_Window_State : header_windows::Sliding_Window {
 
     const float button_y = top + h - (header_height - Button_Drop);
     Header* owner = &header;
-    close = a.Functions->Create_Common_Button({.X = (body_left + right) / 2,
-                                               .Y = button_y,
-                                               .Width = Button_Width,
-                                               .Caption = Text(header.app.Data->Language_Text, "Common_Text", "Close_Text"),
-                                               .Function = [owner] { owner->Help_Window_Close(); },
-                                               .Display_Group = pieces_});
+    close =
+        a.Functions->Create_Common_Button({.X = (body_left + right) / 2,
+                                           .Y = button_y,
+                                           .Width = Button_Width,
+                                           .Caption = Text(header.app.Data->Language_Text, "Common_Text", "Close_Text"),
+                                           .Function = [owner] { owner->Help_Window_Close(); },
+                                           .Display_Group = pieces_});
 
     const float area_top = body_top + Area_Gap;
     const float area_bottom = button_y - Area_Above_Button;
@@ -100,8 +100,8 @@ void Header::Show_Help_Window(const Help_Window_Request& request) {
   }
   // The scene may still be coming back from the last closing.
   if (help_window_) help_window_->Stop_Scene_Move();
-  help_window_ = std::make_shared<Help_Window_State>(*this, request.Header ? Help_Window_Main_Text
-                                                                           : request.Text.value_or(""));
+  help_window_ =
+      std::make_shared<Help_Window_State>(*this, request.Header ? Help_Window_Main_Text : request.Text.value_or(""));
   // Off the screen to the right.
   help_window_->Open({2 * app.Stage.viewport().visible_width, 0});
 }

@@ -27,7 +27,7 @@ constexpr Entry_Definition Entry_Definitions[] = {
 
 constexpr float Icon_Centre = 20;  // from the screen's left edge
 constexpr float Text_Left = 40;
-constexpr float Text_Margin = 6;   // kept clear at the shown part's right edge (and left, when centred)
+constexpr float Text_Margin = 6;  // kept clear at the shown part's right edge (and left, when centred)
 constexpr float Smallest_Text = 10;
 
 std::string Information_Text(const Header& header) {
@@ -80,7 +80,8 @@ void Place_Column_Button(App& app, Column_Button& button, float top, float heigh
 }
 
 float Column_Top(const Header& header, stage::Orientation orientation, int place) {
-  return static_cast<float>(header.Bottom_Of_Header) + Button_Gap + static_cast<float>(place) * Button_Step(orientation);
+  return static_cast<float>(header.Bottom_Of_Header) + Button_Gap +
+         static_cast<float>(place) * Button_Step(orientation);
 }
 
 }  // namespace main_menu
@@ -146,25 +147,24 @@ void Main_Menu_State::Open() {
     Column_Button b = Make_Column_Button(a, *Column, d.Name);
     b.Icon = s.new_image(*b.Object, f.Application_Sheet, d.Icon_Frame, Icon_Size, Icon_Size);
     // The menu's own pieces hold it.
-    b.Face->on_touch = f.Animate_On_Release(b.Face, [m = Self<Main_Menu_State>(), i]() -> std::optional<Animate_Button_Request> {
-      return m->Entry_Press(i);
-    });
+    b.Face->on_touch = f.Animate_On_Release(
+        b.Face,
+        [m = Self<Main_Menu_State>(), i]() -> std::optional<Animate_Button_Request> { return m->Entry_Press(i); });
     Entries.push_back(std::move(b));
   }
 
-  Information = s.new_text(*Panel, "", 0, 0, Bold_Font(a), Information_Size, Information_Width, stage::Text_Align::center);
+  Information =
+      s.new_text(*Panel, "", 0, 0, Bold_Font(a), Information_Size, Information_Width, stage::Text_Align::center);
   Information->name = "Main_Menu_Information";
 
   Refresh_Text();
   Refresh_Colors();
   Lay_Out({f.Current_Orientation});
 
-  Slide = Animate_In(Panel, {.x = 0.f,
-                             .time = Panel_Slide_Time,
-                             .easing = stage::Easing::out_back,
-                             .on_complete = [this] {
-                               if (auto* p = Panel.get()) p->x = 0;
-                             }});
+  Slide =
+      Animate_In(Panel, {.x = 0.f, .time = Panel_Slide_Time, .easing = stage::Easing::out_back, .on_complete = [this] {
+                           if (auto* p = Panel.get()) p->x = 0;
+                         }});
 }
 
 void Main_Menu_State::Lay_Out(const Orientation_Request& request) {
@@ -190,13 +190,12 @@ void Main_Menu_State::Lay_Out(const Orientation_Request& request) {
 
 std::optional<Animate_Button_Request> Main_Menu_State::Entry_Press(size_t index) {
   if (index >= Entries.size() || !Open_And_Settled()) return std::nullopt;
-  return Animate_Button_Request{.Button = Entries[index].Object,
-                                .Complete_Function =
-                                    [m = Self<Main_Menu_State>()](const Button_Animation_Result& result) {
-                                      m->Entry_Action(result.Name);
-                                    },
-                                .Name = Entries[index].Name,
-                                .Animation = "Right"};
+  return Animate_Button_Request{
+      .Button = Entries[index].Object,
+      .Complete_Function =
+          [m = Self<Main_Menu_State>()](const Button_Animation_Result& result) { m->Entry_Action(result.Name); },
+      .Name = Entries[index].Name,
+      .Animation = "Right"};
 }
 
 void Main_Menu_State::Entry_Action(const std::string& name) {

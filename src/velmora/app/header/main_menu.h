@@ -25,15 +25,15 @@ std::string Text_Size_Caption(const Header& header, const std::string& size);
 
 namespace main_menu {
 
-constexpr float Panel_Shown = 120;       // how much of the panel lies on the screen
+constexpr float Panel_Shown = 120;  // how much of the panel lies on the screen
 constexpr float Panel_Width = 320;
 constexpr float Button_Width = 200;
-constexpr float Button_Hidden = 81;      // of each button's width, off the screen to the left
+constexpr float Button_Hidden = 81;  // of each button's width, off the screen to the left
 constexpr float Button_Gap = 1;
 constexpr double Panel_Slide_Time = 500;
 constexpr double Window_Slide_Time = 350;
 constexpr double Restore_Slide_Time = 150;
-constexpr float Restore_Hidden = 200;    // the restore buttons wait this far left of their place
+constexpr float Restore_Hidden = 200;  // the restore buttons wait this far left of their place
 constexpr float Icon_Size = 30;
 constexpr float Button_Text_Size = 14;
 constexpr float Information_Size = 9, Information_Width = 140, Information_Lift = 15;
@@ -117,7 +117,7 @@ struct Secondary_Window_State : Window {
   };
   std::vector<Setting> Settings;
   stage::Ref<stage::Image> Settings_Icon;
-  float Settings_Text_Size = 20;  // the labels' type, at the user's text size as far as the rows fit
+  float Settings_Text_Size = 20;           // the labels' type, at the user's text size as far as the rows fit
   stage::Ref<stage::Group> Restore_Group;  // in the panel; at x 0 in place
   std::vector<main_menu::Column_Button> Restore_Buttons;
 
